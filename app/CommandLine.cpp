@@ -1,0 +1,89 @@
+// CommandLine: option parsing with strict number checks.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: gondola [--headless] [--size WxH] [--autoplay] [--levels N] [--frames N] [--seconds S]\n"
+           "               [--data-dir DIR] [--streaming-dir DIR] [--seed N] [--input FILE] [--dump FILE]\n"
+           "               [--screenshot FILE] [--print-prefs] [--scene demo] [--help]";
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return "option " + a + " needs a value";
+            v = args[++i];
+            return std::nullopt;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--print-prefs") {
+            out.printPrefs = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--size") {
+            if (auto e = value(v)) return e;
+            if (!ParseSize(v, out.width, out.height)) return "--size wants WxH in pixels (for example 1080x1920), not '" + v + "'";
+        } else if (a == "--levels") {
+            if (auto e = value(v)) return e;
+            if (!ParseNumber(v, out.levels) || out.levels < 0) return "--levels wants a whole number >= 0, not '" + v + "'";
+        } else if (a == "--frames") {
+            if (auto e = value(v)) return e;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) return "--frames wants a whole number >= 0, not '" + v + "'";
+        } else if (a == "--seconds") {
+            if (auto e = value(v)) return e;
+            if (!ParseNumber(v, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)
+                return "--seconds wants a number of seconds >= 0, not '" + v + "'";
+        } else if (a == "--seed") {
+            if (auto e = value(v)) return e;
+            std::uint32_t s = 0;
+            if (!ParseNumber(v, s)) return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+            out.seed = s;
+        } else if (a == "--data-dir") {
+            if (auto e = value(out.dataDir)) return e;
+            if (out.dataDir.empty()) return "--data-dir wants a folder";
+        } else if (a == "--streaming-dir") {
+            if (auto e = value(out.streamingDir)) return e;
+            if (out.streamingDir.empty()) return "--streaming-dir wants a folder";
+        } else if (a == "--input") {
+            if (auto e = value(out.inputFile)) return e;
+        } else if (a == "--dump") {
+            if (auto e = value(out.dumpFile)) return e;
+        } else if (a == "--screenshot") {
+            if (auto e = value(out.screenshotFile)) return e;
+        } else if (a == "--scene") {
+            if (auto e = value(out.scene)) return e;
+            if (out.scene != "demo" && out.scene != "game") return "--scene wants 'game' or 'demo', not '" + out.scene + "'";
+            if (out.scene == "game") out.scene.clear();
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    return std::nullopt;
+}

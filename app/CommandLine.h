@@ -1,0 +1,34 @@
+// CommandLine: the program's options and their parser. Parsing never exits the process: it returns
+// the options or a clear message, and main() turns a message into exit status 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    int width = 0;   // 0 = the mode's default
+    int height = 0;
+    bool autoplay = false;
+    int levels = -1;       // stop after this many buildings won; -1 = no limit
+    long long frames = -1;  // stop after this many frames; -1 = no limit
+    double seconds = -1;    // stop after this much game time; < 0 = no limit
+    std::string dataDir;
+    std::string streamingDir;
+    std::optional<std::uint32_t> seed;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    bool printPrefs = false;
+    bool help = false;
+    std::string scene;  // "" = the game; "demo" = the engine's demo scene
+
+    // Fills the options from argv; returns an error message, or nothing on success.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
+    static std::string Usage();
+};
+
+// Runs the program with the given arguments; returns the process exit status.
+int RunGondola(int argc, char** argv);

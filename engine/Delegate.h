@@ -1,0 +1,71 @@
+// Delegate: a callable with identity. One made from an object and a member function equals any other
+// made from the same pair, so it can be unsubscribed later; one made from a lambda equals only its copies.
+#pragma once
+
+#include <atomic>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+namespace engine {
+
+template <class Signature>
+class Delegate;
+
+template <class R, class... Args>
+class Delegate<R(Args...)> {
+public:
+    Delegate() = default;
+    Delegate(std::nullptr_t) {}
+
+    // Any callable. Each construction from a callable gets a fresh identity; copies share it.
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                       std::is_invocable_r_v<R, F&, Args...>>>
+    Delegate(F&& f) : fn_(std::forward<F>(f)), id_(NextId()) {}
+
+    // A member function bound to an object: equal to every other binding of the same pair.
+    template <class T, class M>
+    static Delegate Bind(T* object, M method) {
+        static_assert(sizeof(M) <= sizeof(MethodKey), "member pointer too large");
+        Delegate d;
+        d.fn_ = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+        d.target_ = static_cast<const void*>(object);
+        std::memcpy(d.method_.data(), &method, sizeof(M));
+        d.methodType_ = &typeid(M);
+        return d;
+    }
+
+    R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+
+    bool operator==(const Delegate& other) const {
+        if (target_ || other.target_)
+            return target_ == other.target_ && methodType_ == other.methodType_ && method_ == other.method_;
+        return id_ != 0 && id_ == other.id_;
+    }
+    bool operator==(std::nullptr_t) const { return !fn_; }
+
+private:
+    using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    static std::uint64_t NextId() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+
+    std::function<R(Args...)> fn_;
+    const void* target_ = nullptr;
+    MethodKey method_{};
+    const std::type_info* methodType_ = nullptr;
+    std::uint64_t id_ = 0;
+};
+
+// Shorthand for the parameterless callbacks the game passes around.
+using Action = Delegate<void()>;
+
+}  // namespace engine

@@ -1,0 +1,444 @@
+// World: node lifetime, component callbacks, scenes and the frame loop.
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Log.h"
+#if __has_include("engine/Input.h")
+#include "engine/Input.h"
+#define GP_HAVE_INPUT 1
+#endif
+#if __has_include("engine/Prefs.h")
+#include "engine/Prefs.h"
+#define GP_HAVE_PREFS 1
+#endif
+
+namespace engine {
+namespace {
+World* currentWorld = nullptr;
+
+class MapRemap : public RefRemap {
+public:
+    explicit MapRemap(const std::map<const Object*, Object*>& map) : map_(map) {}
+    Object* Map(Object* source) const override {
+        auto it = map_.find(source);
+        return it == map_.end() ? source : it->second;
+    }
+
+private:
+    const std::map<const Object*, Object*>& map_;
+};
+}  // namespace
+
+World::World() {
+    currentWorld = this;
+    components_.reserve(1024);
+    startQueue_.reserve(256);
+    destroyNodes_.reserve(64);
+}
+
+World::~World() {
+    Clear();
+    routines_.StopEverything();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---- nodes -------------------------------------------------------------------------------------
+
+Node* World::CreateNode(std::string name, Node* parent) {
+    auto owned = std::make_unique<Node>(*this, std::move(name));
+    Node* node = owned.get();
+    node->parent_ = parent;
+    node->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    (parent ? parent->children_ : roots_).push_back(std::move(owned));
+    return node;
+}
+
+Node* World::CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map) {
+    Node* copy = CreateNode(source->name_, parent);
+    map[source] = copy;
+    copy->activeSelf_ = source->activeSelf_;
+    copy->activeInHierarchy_ = (parent ? parent->activeInHierarchy_ : true) && copy->activeSelf_;
+    copy->localPosition_ = source->localPosition_;
+    copy->localRotation_ = source->localRotation_;
+    copy->localScale_ = source->localScale_;
+    copy->worldDirty_ = true;
+    for (const auto& c : source->components_) {
+        if (c->IsDestroyed()) continue;
+        std::unique_ptr<Component> clone = c->Clone();
+        map[c.get()] = clone.get();
+        copy->Attach(std::move(clone));
+    }
+    for (const auto& child : source->children_)
+        if (!child->IsDestroyed()) CloneTree(child.get(), copy, map);
+    return copy;
+}
+
+Node* World::Instantiate(const Node* source, Node* parent) {
+    if (!source) return nullptr;
+    BeginBuild();  // copies wake only once their references point into the copy
+    std::map<const Object*, Object*> map;
+    Node* copy = CloneTree(source, nullptr, map);
+    MapRemap remap(map);
+    for (auto& [from, to] : map)
+        if (auto* c = dynamic_cast<Component*>(to)) c->DeclareRefs(remap);
+    if (parent) {
+        copy->SetParent(parent, false);
+    } else {
+        copy->SetPosition(source->Position());
+        copy->SetRotation(source->Rotation());
+        copy->SetLocalScale(source->LossyScale());
+    }
+    EndBuild();
+    return copy;
+}
+
+void World::DontDestroyOnLoad(Node* node) {
+    if (!node) return;
+    if (node->parent_) node->SetParent(nullptr, true);
+    node->survivesSceneLoad_ = true;
+}
+
+static void MarkSubtree(Node* node) {
+    node->MarkDestroyRequested();
+    for (int i = 0; i < node->ChildCount(); ++i) MarkSubtree(node->Child(i));
+}
+
+void World::Destroy(Node* node) {
+    if (!node || node->IsDestroyed()) return;
+    destroyNodes_.push_back(Ref<Node>(node));
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->IsDestroyed()) return;
+    destroyComponents_.push_back(Ref<Component>(component));
+}
+
+void World::CallDestroyCallbacks(Node* node) {
+    for (std::size_t i = 0; i < node->components_.size(); ++i) {
+        Component* c = node->components_[i].get();
+        if (c->awoken_) c->OnDestroy();
+    }
+    for (std::size_t i = 0; i < node->children_.size(); ++i) CallDestroyCallbacks(node->children_[i].get());
+}
+
+void World::DestroyImmediate(Node* node) {
+    if (!node || !node->Anchor()->alive) return;
+    Ref<Node> guard(node);
+    if (node->activeInHierarchy_) {
+        node->activeInHierarchy_ = false;
+        node->RefreshActiveInHierarchy(false);
+        DeactivateNode(node);
+    }
+    if (!guard) return;
+    MarkSubtree(node);
+    CallDestroyCallbacks(node);
+    if (!guard) return;
+    auto& owner = node->parent_ ? node->parent_->children_ : roots_;
+    auto it = std::find_if(owner.begin(), owner.end(), [node](const auto& p) { return p.get() == node; });
+    if (it == owner.end()) return;
+    std::unique_ptr<Node> doomed = std::move(*it);
+    owner.erase(it);
+    doomed.reset();
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (!component || !component->Anchor()->alive) return;
+    Node* node = component->node_;
+    Ref<Component> guard(component);
+    DeactivateComponent(component, true);
+    if (!guard) return;
+    component->MarkDestroyRequested();
+    if (component->awoken_) component->OnDestroy();
+    if (!guard) return;
+    auto& list = node->components_;
+    auto it = std::find_if(list.begin(), list.end(), [component](const auto& p) { return p.get() == component; });
+    if (it == list.end()) return;
+    std::unique_ptr<Component> doomed = std::move(*it);
+    list.erase(it);
+    doomed.reset();
+}
+
+Node* World::Find(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->name_ != first) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (Node* n = root->Find(path.substr(slash + 1))) return n;
+    }
+    return nullptr;
+}
+
+static Node* FindNamed(Node* node, std::string_view name) {
+    if (node->Name() == name) return node;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (Node* n = FindNamed(node->Child(i), name)) return n;
+    return nullptr;
+}
+
+Node* World::FindByName(std::string_view name) const {
+    for (const auto& root : roots_)
+        if (Node* n = FindNamed(root.get(), name)) return n;
+    return nullptr;
+}
+
+// ---- components --------------------------------------------------------------------------------
+
+int World::ComponentCount() const {
+    return static_cast<int>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+}
+
+void World::RegisterComponent(Component* c) {
+    c->worldIndex_ = components_.size();
+    components_.push_back(c);
+    ActivateComponent(c);
+}
+
+void World::UnregisterComponent(Component* c) {
+    routines_.StopAll(c);
+    if (c->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
+    if (c->wakeQueued_) std::replace(pendingWake_.begin(), pendingWake_.end(), c, static_cast<Component*>(nullptr));
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+        components_[c->worldIndex_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void World::ActivateComponent(Component* c) {
+    if (buildDepth_ > 0) {
+        if (!c->wakeQueued_) {
+            c->wakeQueued_ = true;
+            pendingWake_.push_back(c);
+        }
+        return;
+    }
+    Node* node = c->node_;
+    if (!node || !node->activeInHierarchy_ || c->IsDestroyed()) return;
+    Ref<Component> guard(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!guard || !node->activeInHierarchy_) return;
+    }
+    if (c->enabled_ && !c->enabledState_) {
+        c->enabledState_ = true;
+        c->OnEnable();
+        if (!guard) return;
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            startQueue_.push_back(c);
+        }
+    }
+}
+
+void World::DeactivateComponent(Component* c, bool stopRoutines) {
+    if (c->enabledState_) {
+        c->enabledState_ = false;
+        Ref<Component> guard(c);
+        c->OnDisable();
+        if (!guard) return;
+    }
+    if (stopRoutines) routines_.StopAll(c);
+}
+
+void World::ApplyActivation(Node* node, bool active) {
+    if (active) ActivateNode(node);
+    else DeactivateNode(node);
+}
+
+void World::ActivateNode(Node* node) {
+    if (!node->activeInHierarchy_) return;
+    Ref<Node> guard(node);
+    for (std::size_t i = 0; guard && i < node->components_.size(); ++i) ActivateComponent(node->components_[i].get());
+    for (std::size_t i = 0; guard && i < node->children_.size(); ++i) ActivateNode(node->children_[i].get());
+}
+
+void World::DeactivateNode(Node* node) {
+    if (node->activeInHierarchy_) return;
+    Ref<Node> guard(node);
+    for (std::size_t i = 0; guard && i < node->components_.size(); ++i)
+        DeactivateComponent(node->components_[i].get(), true);
+    for (std::size_t i = 0; guard && i < node->children_.size(); ++i) DeactivateNode(node->children_[i].get());
+}
+
+void World::BeginBuild() { buildDepth_++; }
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    buildDepth_ = 0;
+    WakePending();
+}
+
+void World::WakePending() {
+    // Components queued while the build was open wake in creation order.
+    std::vector<Ref<Component>> pending;
+    pending.reserve(pendingWake_.size());
+    for (Component* c : pendingWake_) {
+        if (!c) continue;
+        c->wakeQueued_ = false;
+        pending.emplace_back(c);
+    }
+    pendingWake_.clear();
+    for (auto& ref : pending)
+        if (Component* c = ref.Get()) ActivateComponent(c);
+}
+
+void World::RunStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->enabledState_ || c->IsDestroyed()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void World::CompactComponents() {
+    if (!componentsDirty_) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < components_.size(); ++r) {
+        Component* c = components_[r];
+        if (!c) continue;
+        c->worldIndex_ = w;
+        components_[w++] = c;
+    }
+    components_.resize(w);
+    componentsDirty_ = false;
+}
+
+void World::FlushDestroyQueue() {
+    while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponents_);
+        for (auto& ref : comps) DestroyImmediate(ref.Get());
+        for (std::size_t i = 0; i < destroyNodes_.size(); ++i) DestroyImmediate(destroyNodes_[i].Get());
+        destroyNodes_.clear();
+    }
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::function<void(World&)> build) {
+    scenes_[buildIndex] = std::move(build);
+}
+
+void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void World::LoadSceneNow(int buildIndex) { DoSceneLoad(buildIndex); }
+
+void World::DoSceneLoad(int buildIndex) {
+    auto it = scenes_.find(buildIndex);
+    if (it == scenes_.end()) {
+        Log::Error("[SCENE] No scene is registered at build index " + std::to_string(buildIndex) + ".");
+        return;
+    }
+    for (WorldSystem* s : systems_) s->OnSceneUnloading(*this);
+    std::vector<Ref<Node>> doomed;
+    for (const auto& root : roots_)
+        if (!root->survivesSceneLoad_) doomed.emplace_back(root.get());
+    for (auto& ref : doomed) DestroyImmediate(ref.Get());
+    activeScene_ = buildIndex;
+    sceneLoads_++;
+    BeginBuild();
+    it->second(*this);
+    EndBuild();
+    CompactComponents();
+    for (WorldSystem* s : systems_) s->OnSceneLoaded(*this);
+}
+
+void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+
+void World::RemoveSystem(WorldSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void World::NotifyFocus(bool focused) {
+    Application::SetFocused(focused);
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->enabledState_) c->OnApplicationFocus(focused);
+}
+
+void World::Clear() {
+    while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+    destroyNodes_.clear();
+    destroyComponents_.clear();
+    startQueue_.clear();
+    CompactComponents();
+}
+
+// ---- the frame -----------------------------------------------------------------------------------
+
+void World::Step(double realSeconds) {
+    MakeCurrent();
+
+    // 1. Platform events and input.
+    for (WorldSystem* s : systems_) s->OnPlatformEvents(*this);
+#ifdef GP_HAVE_INPUT
+    Input::BeginFrame();
+#endif
+
+    // 2. Time.
+    clock_.Advance(realSeconds);
+    routines_.SetFrame(clock_.FrameCount());
+
+    // 3. First-frame callbacks.
+    RunStarts();
+
+    // 4. Per-frame steps, in creation order. Components added meanwhile start next frame.
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->Update();
+    }
+
+    // 5. Frame routines whose wait is over.
+    routines_.Pass(clock_.FrameCount(), clock_.DeltaTimeExact(), clock_.UnscaledDeltaTimeExact());
+
+    n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->LateUpdate();
+    }
+
+    // 6. UI events and layout; 7. render.
+    for (WorldSystem* s : systems_) s->OnUi(*this);
+    for (WorldSystem* s : systems_) s->OnRender(*this);
+
+    // 8. Immediate-mode pass.
+    n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->OnGUI();
+    }
+    for (WorldSystem* s : systems_) s->OnGui(*this);
+
+    // 9. Deferred destruction and scene loads.
+    FlushDestroyQueue();
+    if (pendingScene_ >= 0) {
+        int scene = pendingScene_;
+        pendingScene_ = -1;
+        DoSceneLoad(scene);
+    }
+    CompactComponents();
+
+    // 10. Persist this frame's store changes.
+    for (WorldSystem* s : systems_) s->OnEndOfFrame(*this);
+#ifdef GP_HAVE_PREFS
+    Prefs::Current().Flush();
+#endif
+}
+
+void World::StepFrames(int n) {
+    for (int i = 0; i < n; ++i) Step(clock_.FixedStep() > 0 ? clock_.FixedStep() : 1.0 / 60.0);
+}
+
+}  // namespace engine
