@@ -1,0 +1,25 @@
+// AllocationCounter: counts heap allocations by replacing the global operator new. Include it in
+// exactly one source file of a benchmark program.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace gp_bench {
+inline std::atomic<long long> allocations{0};
+inline long long Allocations() { return allocations.load(std::memory_order_relaxed); }
+}  // namespace gp_bench
+
+void* operator new(std::size_t size) {
+    gp_bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
