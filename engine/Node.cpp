@@ -5,47 +5,13 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/quaternion.hpp>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Quat.h"
 #include "engine/World.h"
 
 namespace engine {
-namespace {
-
-// Euler angles in degrees, applied about z, then x, then y (q = qy * qx * qz).
-glm::quat FromEuler(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
-float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d >= 360.0f) d -= 360.0f;
-    return d;
-}
-
-glm::vec3 ToEuler(const glm::quat& q) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    auto at = [&](int row, int col) { return m[col][row]; };
-    float sx = -at(1, 2);
-    float x, y, z;
-    if (std::abs(sx) < 0.9999f) {
-        x = std::asin(std::clamp(sx, -1.0f, 1.0f));
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
-    } else {
-        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-at(2, 0), at(0, 0));
-        z = 0.0f;
-    }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
-}
-
-}  // namespace
 
 Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
@@ -178,8 +144,8 @@ void Node::SetLocalScale(const glm::vec3& s) {
     worldDirty_ = false;
     MarkDirty();
 }
-glm::vec3 Node::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+glm::vec3 Node::LocalEulerAngles() const { return Quat::EulerAngles(localRotation_); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
 const glm::mat4& Node::LocalToWorld() const {
     if (worldDirty_) {
@@ -205,8 +171,8 @@ void Node::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
-glm::vec3 Node::EulerAngles() const { return ToEuler(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Node::EulerAngles() const { return Quat::EulerAngles(Rotation()); }
+void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
 
 glm::vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
@@ -228,14 +194,7 @@ glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 void Node::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 f = target - Position();
     if (glm::dot(f, f) < 1e-12f) return;
-    f = glm::normalize(f);
-    glm::vec3 u = up;
-    if (std::abs(glm::dot(glm::normalize(u), f)) > 0.9999f) u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
-    // Left-handed basis: right = up x forward.
-    glm::vec3 r = glm::normalize(glm::cross(u, f));
-    glm::vec3 realUp = glm::cross(f, r);
-    glm::mat3 basis(r, realUp, f);
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(Quat::LookRotation(f, up));
 }
 
 void Node::Translate(const glm::vec3& delta) { SetPosition(Position() + delta); }

@@ -1,0 +1,89 @@
+// Mathf: smooth damping. The spring is integrated with the usual closed-form step of a critically
+// damped oscillator, e^-x approximated by 1 / (1 + x + 0.48x² + 0.235x³), which is stable for any
+// frame length.
+#include "engine/Mathf.h"
+
+#include <glm/geometric.hpp>
+
+namespace engine::Mathf {
+namespace {
+
+constexpr float MinSmoothTime = 0.0001f;
+
+// The spring's decay over one frame: approximately exp(-omega * deltaTime).
+float Decay(float omega, float deltaTime) {
+    const float x = omega * deltaTime;
+    return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+
+template <class V>
+V SmoothDampVector(const V& current, V target, V& currentVelocity, float smoothTime, float maxSpeed,
+                   float deltaTime) {
+    if (!(deltaTime > 0.0f)) return current;
+    smoothTime = std::fmax(MinSmoothTime, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float decay = Decay(omega, deltaTime);
+
+    V change = current - target;
+    const V originalTo = target;
+    const float maxChange = std::fmax(maxSpeed, 0.0f) * smoothTime;
+    const float sqrLength = glm::dot(change, change);
+    if (sqrLength > maxChange * maxChange) change = change / std::sqrt(sqrLength) * maxChange;
+    target = current - change;
+
+    const V temp = (currentVelocity + omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - omega * temp) * decay;
+    V output = target + (change + temp) * decay;
+
+    // Never pass the target: once the step would carry past it, stop on it.
+    if (glm::dot(originalTo - current, output - originalTo) > 0.0f) {
+        output = originalTo;
+        currentVelocity = V(0.0f);
+    }
+    return output;
+}
+
+}  // namespace
+
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
+    if (!(deltaTime > 0.0f)) return current;
+    smoothTime = std::fmax(MinSmoothTime, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float decay = Decay(omega, deltaTime);
+
+    float change = current - target;
+    const float originalTo = target;
+    const float maxChange = std::fmax(maxSpeed, 0.0f) * smoothTime;
+    change = Clamp(change, -maxChange, maxChange);
+    target = current - change;
+
+    const float temp = (currentVelocity + omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+
+    // Never pass the target: once the step would carry past it, stop on it.
+    if ((originalTo - current > 0.0f) == (output > originalTo)) {
+        output = originalTo;
+        currentVelocity = 0.0f;
+    }
+    return output;
+}
+
+glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& currentVelocity,
+                     float smoothTime, float maxSpeed, float deltaTime) {
+    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+}
+
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity,
+                     float smoothTime, float maxSpeed, float deltaTime) {
+    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+}
+
+float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                      float deltaTime) {
+    target = current + DeltaAngle(current, target);
+    return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+}
+
+}  // namespace engine::Mathf
