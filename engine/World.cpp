@@ -6,14 +6,8 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
-#if __has_include("engine/Input.h")
 #include "engine/Input.h"
-#define GP_HAVE_INPUT 1
-#endif
-#if __has_include("engine/Prefs.h")
 #include "engine/Prefs.h"
-#define GP_HAVE_PREFS 1
-#endif
 
 namespace engine {
 namespace {
@@ -382,9 +376,7 @@ void World::Step(double realSeconds) {
 
     // 1. Platform events and input.
     for (WorldSystem* s : systems_) s->OnPlatformEvents(*this);
-#ifdef GP_HAVE_INPUT
     Input::BeginFrame();
-#endif
 
     // 2. Time.
     clock_.Advance(realSeconds);
@@ -432,9 +424,7 @@ void World::Step(double realSeconds) {
 
     // 10. Persist this frame's store changes.
     for (WorldSystem* s : systems_) s->OnEndOfFrame(*this);
-#ifdef GP_HAVE_PREFS
     Prefs::Current().Flush();
-#endif
 }
 
 void World::StepFrames(int n) {
