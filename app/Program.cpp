@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Storage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -20,6 +21,15 @@ int RunGondola(int argc, char** argv) {
         return 0;
     }
 
+    engine::Prefs prefs;
+    if (auto status = OpenStorage(options, prefs)) return *status;
+    if (options.printPrefs) {
+        PrintPrefs(prefs);
+        engine::Prefs::SetCurrent(nullptr);
+        return 0;
+    }
+    ChooseStreamingFolder(options);
+
     engine::Application::SetHeadless(options.headless);
     engine::World world;
     world.Clock().SetFixedStep(options.headless ? 1.0 / 60.0 : 0.0);
@@ -34,5 +44,7 @@ int RunGondola(int argc, char** argv) {
         frame++;
     }
     world.Clear();
+    prefs.Flush();
+    engine::Prefs::SetCurrent(nullptr);
     return 0;
 }

@@ -1,0 +1,56 @@
+// InputScript: a replayable script of timed touches (`--input FILE`), parsed before the run starts
+// and played into the engine's input model frame by frame, in game time. Bug reports become replays.
+//
+//   <seconds> tap <x> <y> | tap <node-name> | down <x> <y> | move <x> <y> | up
+//   <seconds> drag <x1> <y1> <x2> <y2> <duration> | quit          (# starts a comment)
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/World.h"
+
+class InputScript : public engine::WorldSystem {
+public:
+    enum class Kind { Tap, TapNode, Down, Move, Up, Drag, Quit };
+    struct Action {
+        double time = 0;
+        Kind kind = Kind::Tap;
+        glm::vec2 from{0};
+        glm::vec2 to{0};
+        double duration = 0;
+        std::string node;
+        int line = 0;
+    };
+
+    // Parses the whole text; on the first malformed line returns "line N: what is wrong".
+    static std::optional<std::string> Parse(std::string_view text, std::vector<Action>& out);
+    static std::optional<std::string> Load(const std::string& path, std::vector<Action>& out);
+
+    // Finds the screen centre of a named interface node, for `tap <node-name>`.
+    using NodeLocator = std::function<std::optional<glm::vec2>(engine::World&, std::string_view)>;
+    InputScript(std::vector<Action> actions, NodeLocator locator);
+
+    void OnPlatformEvents(engine::World& world) override;
+    bool Finished() const { return next_ >= actions_.size() && !pendingUp_ && !dragging_; }
+
+    static constexpr int fingerId = 0;
+
+private:
+    void Begin(engine::World& world, const Action& a);
+
+    std::vector<Action> actions_;
+    NodeLocator locator_;
+    std::size_t next_ = 0;
+    bool pendingUp_ = false;  // a tap's lift, sent on the frame after its press
+    glm::vec2 pendingUpAt_{0};
+    bool dragging_ = false;
+    Action drag_;
+    double dragStart_ = 0;
+    glm::vec2 lastPosition_{0};
+};

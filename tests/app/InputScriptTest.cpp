@@ -1,0 +1,112 @@
+// Input scripts: parsing every action, line-numbered errors, and playing taps and drags as touches.
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "support/TestWorld.h"
+
+using Kind = InputScript::Kind;
+
+TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
+    std::vector<InputScript::Action> actions;
+    auto error = InputScript::Parse(
+        "# a comment line\n"
+        "2 quit\n"
+        "0.5 tap 100 200   # trailing comment\n"
+        "\n"
+        "1 tap btn_pause\n"
+        "1.1 down 10 20\n"
+        "1.2 move 11 25\n"
+        "1.3 up\n"
+        "1.5 drag 0 0 0 500 0.25\n",
+        actions);
+    ASSERT_FALSE(error) << *error;
+    ASSERT_EQ(actions.size(), 7u);
+    EXPECT_EQ(actions[0].kind, Kind::Tap);
+    EXPECT_EQ(actions[0].from, glm::vec2(100, 200));
+    EXPECT_EQ(actions[1].kind, Kind::TapNode);
+    EXPECT_EQ(actions[1].node, "btn_pause");
+    EXPECT_EQ(actions[2].kind, Kind::Down);
+    EXPECT_EQ(actions[3].kind, Kind::Move);
+    EXPECT_EQ(actions[4].kind, Kind::Up);
+    EXPECT_EQ(actions[5].kind, Kind::Drag);
+    EXPECT_DOUBLE_EQ(actions[5].duration, 0.25);
+    EXPECT_EQ(actions[6].kind, Kind::Quit);
+    EXPECT_EQ(actions[6].line, 2);
+}
+
+TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 tap 1 2\nx tap 1 2\n", "line 2: a time in seconds (>= 0) comes first, not 'x'"},
+        {"1 jump\n", "line 1: unknown action 'jump'"},
+        {"1\n", "line 1: an action follows the time (tap, down, move, up, drag, quit)"},
+        {"1 down 5\n", "line 1: down wants <x> <y>"},
+        {"\n\n1 drag 0 0 1 1\n", "line 3: drag wants <x1> <y1> <x2> <y2> <duration>"},
+        {"1 up now\n", "line 1: up takes nothing more"},
+        {"-1 quit\n", "line 1: a time in seconds (>= 0) comes first, not '-1'"},
+        {"1 tap 1 2 3\n", "line 1: tap wants <x> <y> or a node name"},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputScript::Action> actions;
+        auto error = InputScript::Parse(c.text, actions);
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_EQ(*error, c.error);
+    }
+}
+
+TEST(InputScriptTest, PlaysATapAsAPressAndALaterLiftAndANodeTapAtItsCentre) {
+    TestWorld tw;
+    engine::Input::ResetForTests();
+    std::vector<InputScript::Action> actions;
+    ASSERT_FALSE(InputScript::Parse("0 tap 30 40\n0.1 tap target\n0.2 quit\n", actions));
+    InputScript script(actions, [](engine::World&, std::string_view name) -> std::optional<glm::vec2> {
+        if (name == "target") return glm::vec2(500, 600);
+        return std::nullopt;
+    });
+    tw->AddSystem(&script);
+    std::vector<std::pair<engine::TouchPhase, glm::vec2>> seen;
+    for (int i = 0; i < 20 && !engine::Application::QuitRequested(); ++i) {
+        tw.Step();
+        for (const engine::Touch& t : engine::Input::Touches())
+            if (t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Ended)
+                seen.emplace_back(t.phase, t.position);
+    }
+    tw->RemoveSystem(&script);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].first, engine::TouchPhase::Began);
+    EXPECT_EQ(seen[0].second, glm::vec2(30, 40));
+    EXPECT_EQ(seen[1].first, engine::TouchPhase::Ended);
+    EXPECT_EQ(seen[2].second, glm::vec2(500, 600));
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    engine::Input::ResetForTests();
+}
+
+TEST(InputScriptTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
+    TestWorld tw;
+    engine::Input::ResetForTests();
+    std::vector<InputScript::Action> actions;
+    ASSERT_FALSE(InputScript::Parse("0 drag 100 100 100 400 0.1\n", actions));
+    InputScript script(actions, nullptr);
+    tw->AddSystem(&script);
+    std::vector<float> ys;
+    bool ended = false;
+    for (int i = 0; i < 20; ++i) {
+        tw.Step();
+        for (const engine::Touch& t : engine::Input::Touches()) {
+            ys.push_back(t.position.y);
+            if (t.phase == engine::TouchPhase::Ended) ended = true;
+        }
+    }
+    tw->RemoveSystem(&script);
+    EXPECT_TRUE(ended);
+    ASSERT_GE(ys.size(), 4u);
+    EXPECT_FLOAT_EQ(ys.front(), 100.0f);
+    EXPECT_FLOAT_EQ(ys.back(), 400.0f);
+    EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()));
+    engine::Input::ResetForTests();
+}
