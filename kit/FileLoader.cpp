@@ -1,0 +1,109 @@
+// FileLoader: reading and replacing whole text files.
+#include "kit/FileLoader.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace {
+
+std::optional<std::string>& CachedResources() {
+    static std::optional<std::string> resources;
+    return resources;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string Join(std::string_view a, std::string_view b) {
+    std::string out(a);
+    out += b;
+    return out;
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& what, const std::string& path, int error) {
+    throw std::filesystem::filesystem_error("FileLoader: " + what, std::filesystem::path(path),
+                                            std::error_code(error != 0 ? error : EIO, std::generic_category()));
+}
+
+}  // namespace
+
+const std::string& FileLoader::Resources() {
+    auto& resources = CachedResources();
+    if (!resources) resources = engine::Application::StreamingDataPath() + "/";
+    return *resources;
+}
+
+std::string FileLoader::Path(std::string_view fileName, std::string_view extension) {
+    std::string path = Resources();
+    path += fileName;
+    path += extension;
+    return path;
+}
+
+std::string FileLoader::LoadJson(std::string_view fileName) { return LoadFile(Join(jsonPath, fileName), jsonExt); }
+void FileLoader::SaveJson(std::string_view fileName, std::string_view file) {
+    WriteFile(Join(jsonPath, fileName), file, jsonExt);
+}
+bool FileLoader::JsonExists(std::string_view fileName) { return FileExists(Path(Join(jsonPath, fileName), jsonExt)); }
+bool FileLoader::SaveExists(std::string_view fileName) { return FileExists(Path(Join(savePath, fileName), jsonExt)); }
+std::string FileLoader::LoadSave(std::string_view fileName) { return LoadFile(Join(savePath, fileName), jsonExt); }
+void FileLoader::SaveSave(std::string_view fileName, std::string_view file) {
+    WriteFile(Join(savePath, fileName), file, jsonExt);
+}
+
+std::string FileLoader::LoadFile(std::string_view fileName, std::string_view extension) {
+    const std::string path = Path(fileName, extension);
+    if (!FileExists(path)) {
+        engine::Log::Error("[FILE LOADER] ERROR: file not found at path '" + path + "', returning empty string.");
+        return std::string();
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        engine::Log::Error("[FILE LOADER] ERROR: file at path '" + path + "' could not be read, returning empty string.");
+        return std::string();
+    }
+    std::string content = std::move(text).str();
+    engine::Log::Info("[FILE LOADER] Loaded file at '" + path + "':\n" + content);
+    return content;
+}
+
+void FileLoader::WriteFile(std::string_view fileName, std::string_view file, std::string_view extension) {
+    const std::string path = Path(fileName, extension);
+    // Written beside the file and then moved over it, so a crash or a full disk mid-write never leaves
+    // a cut-off file behind.
+    const std::string temporary = path + ".writing";
+    {
+        errno = 0;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) ThrowWriteError("cannot write the file", path, errno);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+        out.flush();
+        if (!out) {
+            const int error = errno;
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            ThrowWriteError("cannot write the file", path, error);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw std::filesystem::filesystem_error("FileLoader: cannot replace the file", std::filesystem::path(path), ec);
+    }
+}
+
+void FileLoader::ResetForTests() { CachedResources().reset(); }
