@@ -39,7 +39,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    if (node_ && handle) node_->GetWorld().Routines().Stop(handle.Id());
+    if (node_ && handle) node_->GetWorld().Routines().StopOwned(handle.Id(), this);
 }
 
 void Component::StopAllRoutines() {

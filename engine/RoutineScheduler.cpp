@@ -160,6 +160,11 @@ void RoutineScheduler::Stop(std::uint64_t id) {
     Finish(static_cast<std::size_t>(i));
 }
 
+void RoutineScheduler::StopOwned(std::uint64_t id, const Component* owner) {
+    int i = IndexOf(id);
+    if (i >= 0 && entries_[i].owner == owner) Stop(id);
+}
+
 void RoutineScheduler::StopAll(const Component* owner) {
     for (std::size_t k = 0; k < entries_.size(); ++k)
         if (entries_[k].handle && entries_[k].owner == owner) Stop(entries_[k].id);

@@ -19,6 +19,8 @@ public:
     // Runs the routine at once up to its first wait. Returns an empty handle when it ended there.
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(std::uint64_t id);
+    // Stops the routine only when it runs on that owner (a copied handle cannot stop another's routine).
+    void StopOwned(std::uint64_t id, const Component* owner);
     void StopAll(const Component* owner);
     void StopEverything();
     bool IsRunning(std::uint64_t id) const;

@@ -105,11 +105,13 @@ static void MarkSubtree(Node* node) {
 
 void World::Destroy(Node* node) {
     if (!node || node->IsDestroyed()) return;
+    MarkSubtree(node);  // gone for lookups, copies and pools from now on; freed at the end of the frame
     destroyNodes_.push_back(Ref<Node>(node));
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->IsDestroyed()) return;
+    component->MarkDestroyRequested();
     destroyComponents_.push_back(Ref<Component>(component));
 }
 

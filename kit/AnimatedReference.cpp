@@ -1,0 +1,91 @@
+// AnimatedReference: playing with a completion callback, the eased pause and resume.
+#include "kit/AnimatedReference.h"
+
+#include "engine/Mathf.h"
+#include "engine/World.h"
+
+AnimatedReference::AnimatedReference(const AnimatedReference& other)
+    : engine::ComponentOf<AnimatedReference>(other), animation(other.animation) {}
+
+void AnimatedReference::Play(std::shared_ptr<const engine::AnimationClip> clip, engine::Action newCallback) {
+    engine::Animation* a = animation.Get();
+    if (a && a->IsPlaying()) a->Stop();
+    // The previous play's wait ends here too, so its callback is never called.
+    if (invokeCallback) StopRoutine(invokeCallback);
+    invokeCallback = {};
+    // A pause still easing would take the new play's speed down again.
+    if (speedChange) StopRoutine(speedChange);
+    speedChange = {};
+
+    animationClip = std::move(clip);
+    callback = std::move(newCallback);
+    if (a) {
+        a->SetClip(animationClip);
+        a->Play();
+    }
+    invokeCallback = StartRoutine(InvokeCallback());
+
+    paused_ = false;
+    if (a)
+        for (engine::AnimationState& state : *a) state.SetSpeed(1.0f);
+}
+
+engine::Routine AnimatedReference::InvokeCallback() {
+    co_await engine::NextFrame();
+    engine::Action done = callback;
+    if (!done) {
+        invokeCallback = {};
+        co_return;
+    }
+    for (;;) {
+        engine::Animation* a = animation.Get();
+        if (!a || !a->IsPlaying()) break;
+        co_await engine::NextFrame();
+    }
+    invokeCallback = {};
+    callback = nullptr;
+    done();
+}
+
+void AnimatedReference::Pause() {
+    StartSpeedChange(0.0f);
+    paused_ = true;
+}
+
+void AnimatedReference::Resume() {
+    StartSpeedChange(1.0f);
+    paused_ = false;
+}
+
+void AnimatedReference::StartSpeedChange(float target) {
+    if (speedChange) StopRoutine(speedChange);
+    speedChange = {};
+    speedChange = StartRoutine(SpeedChange(target));
+}
+
+engine::Routine AnimatedReference::SpeedChange(float target) {
+    if (engine::Animation* a = animation.Get()) {
+        bool any = false;
+        for (const engine::AnimationState& state : *a) {
+            animSpeed = state.Speed();
+            any = true;
+        }
+        if (!any) animSpeed = target;  // nothing to ease
+    }
+    for (;;) {
+        engine::Animation* a = animation.Get();
+        if (!a) break;
+        if (engine::Mathf::Approximately(animSpeed, target)) {
+            for (engine::AnimationState& state : *a) state.SetSpeed(target);
+            animSpeed = target;
+            break;
+        }
+        const float dt = GetWorld().Clock().DeltaTime();
+        for (engine::AnimationState& state : *a) {
+            animSpeed = engine::Mathf::SmoothDamp(state.Speed(), target, animSpeedVel, 0.1f, engine::Mathf::Infinity, dt);
+            state.SetSpeed(animSpeed);
+        }
+        co_await engine::NextFrame();
+    }
+    speedChange = {};
+}

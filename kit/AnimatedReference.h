@@ -1,0 +1,46 @@
+// AnimatedReference: a scene-side handle on a clip-based Animation — plays a clip with a completion
+// callback, and pauses and resumes by easing the speed of every animation state to 0 or 1.
+// Lives on any node; `animation` is set by the scene designer.
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Delegate.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+
+class AnimatedReference : public engine::ComponentOf<AnimatedReference> {
+public:
+    AnimatedReference() = default;
+    // A copy wraps its own tree's animation and starts idle: no play, callback or speed change.
+    AnimatedReference(const AnimatedReference& other);
+
+    engine::Ref<engine::Animation> animation;  // designer-set
+
+    // Plays the clip from its start; the callback (if any) is called once, on the first frame on which
+    // the animation no longer plays. A play in progress is stopped and its callback dropped.
+    void Play(std::shared_ptr<const engine::AnimationClip> clip, engine::Action callback = nullptr);
+    // Ease every state's speed to 0 / back to 1 over about 0.1 s of scaled time. A paused play has
+    // not ended: its callback keeps waiting.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
+
+    void DeclareRefs(const engine::RefRemap& remap) override { remap(animation); }
+
+private:
+    void StartSpeedChange(float target);
+    engine::Routine InvokeCallback();
+    engine::Routine SpeedChange(float target);
+
+    std::shared_ptr<const engine::AnimationClip> animationClip;
+    engine::Action callback;
+    float animSpeed = 1.0f;
+    float animSpeedVel = 0.0f;
+    engine::RoutineHandle invokeCallback;
+    engine::RoutineHandle speedChange;
+    bool paused_ = false;
+};

@@ -1,0 +1,52 @@
+// AnimatorReference: triggers, the eased pause and resume, clip lookup.
+#include "kit/AnimatorReference.h"
+
+#include "engine/Mathf.h"
+#include "engine/World.h"
+#include "engine/anim/AnimatorController.h"
+
+AnimatorReference::AnimatorReference(const AnimatorReference& other)
+    : engine::ComponentOf<AnimatorReference>(other), animator(other.animator) {}
+
+void AnimatorReference::SetTrigger(std::string_view id) {
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(id);
+}
+
+void AnimatorReference::Pause() {
+    StartSpeedChange(0.0f);
+    paused_ = true;
+}
+
+void AnimatorReference::Resume() {
+    StartSpeedChange(1.0f);
+    paused_ = false;
+}
+
+void AnimatorReference::StartSpeedChange(float target) {
+    if (speedChange) StopRoutine(speedChange);
+    speedChange = {};
+    speedChange = StartRoutine(SpeedChange(target));
+}
+
+engine::Routine AnimatorReference::SpeedChange(float target) {
+    for (;;) {
+        engine::Animator* a = animator.Get();
+        if (!a) break;
+        if (engine::Mathf::Approximately(a->Speed(), target)) {
+            a->SetSpeed(target);
+            break;
+        }
+        a->SetSpeed(engine::Mathf::SmoothDamp(a->Speed(), target, animSpeedVel, 0.1f, engine::Mathf::Infinity,
+                                              GetWorld().Clock().DeltaTime()));
+        co_await engine::NextFrame();
+    }
+    speedChange = {};
+}
+
+std::shared_ptr<const engine::AnimationClip> AnimatorReference::GetAnimationClip(std::string_view name) const {
+    const engine::Animator* a = animator.Get();
+    if (!a || !a->Controller()) return nullptr;
+    for (const auto& clip : a->Controller()->AnimationClips())
+        if (clip && clip->Name() == name) return clip;
+    return nullptr;
+}
