@@ -1,0 +1,58 @@
+// AudioClip: one sound — 16-bit PCM, mono or stereo, at its own sample rate — made from synthesised
+// samples or loaded from a WAV file. Shared by the sources that play it (std::shared_ptr); the samples
+// are uploaded to an OpenAL buffer once, the first time a source on the open device needs them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+    struct Private {};
+
+public:
+    // Bad parameters (channels other than 1 or 2, a sample rate outside WavFile's range, no samples,
+    // a sample count that is not a whole number of frames) log an "[AUDIO] " error and give nullptr.
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> interleaved, int channels,
+                                                int sampleRate);
+    // Floats from -1 to 1, interleaved; values outside are clamped.
+    static std::shared_ptr<AudioClip> FromFloats(std::string name, std::span<const float> interleaved, int channels,
+                                                 int sampleRate);
+    // A 16-bit PCM WAV file; the clip is named after the file without folder and extension. An unreadable,
+    // malformed or unsupported file logs an "[AUDIO] " error and gives nullptr.
+    static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+    static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes);
+    // Writes the clip as a 16-bit PCM WAV file; false (and an "[AUDIO] " error) when it cannot.
+    bool SaveWav(const std::string& path) const;
+
+    AudioClip(Private, std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int Channels() const { return channels_; }
+    int SampleRate() const { return sampleRate_; }
+    int SampleFrames() const { return static_cast<int>(samples_.size() / static_cast<std::size_t>(channels_)); }
+    double Length() const { return static_cast<double>(SampleFrames()) / sampleRate_; }  // seconds
+    std::span<const std::int16_t> Samples() const { return samples_; }  // interleaved frames
+
+    // The OpenAL buffer on the open device, uploaded on the first call after each device opening;
+    // 0 when no OpenAL context is open or the upload failed. For AudioSource.
+    unsigned int DeviceBuffer() const;
+
+private:
+    std::string name_;
+    std::vector<std::int16_t> samples_;
+    int channels_;
+    int sampleRate_;
+    mutable unsigned int buffer_ = 0;
+    mutable std::uint32_t bufferGeneration_ = 0;  // device opening the buffer belongs to
+    mutable bool uploadFailed_ = false;
+};
+
+}  // namespace engine

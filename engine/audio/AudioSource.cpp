@@ -1,0 +1,261 @@
+// AudioSource: the OpenAL voice when there is one, the clock-timed state when there is none.
+#include "engine/audio/AudioSource.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : ComponentOf<AudioSource>(other),
+      clip_(other.clip_),
+      volume_(other.volume_),
+      pitch_(other.pitch_),
+      loop_(other.loop_),
+      playOnAwake_(other.playOnAwake_),
+      mute_(other.mute_) {}
+
+AudioSource::~AudioSource() {
+    ReleaseVoice();  // before the clip goes: its buffer must not be attached when it is deleted
+    Unregister();
+}
+
+// ---- settings ------------------------------------------------------------------------------------
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    if (clip == clip_) return;
+    Stop();
+    if (voice_) {
+        ALuint buffer = clip ? clip->DeviceBuffer() : 0;
+        if (clip && buffer == 0) ReleaseVoice();
+        else alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
+    }
+    clip_ = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    ApplyGain();
+}
+
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, MaxPitch);
+    if (voice_) alSourcef(voice_, AL_PITCH, pitch_);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (voice_) alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+}
+
+void AudioSource::SetMute(bool mute) {
+    mute_ = mute;
+    ApplyGain();
+}
+
+void AudioSource::ApplyGain() const {
+    if (voice_) alSourcef(voice_, AL_GAIN, mute_ ? 0.0f : volume_);
+}
+
+// ---- transport -----------------------------------------------------------------------------------
+
+void AudioSource::Play() {
+    if (!clip_) return WarnCannotPlay("it has no clip");
+    if (!IsActiveAndEnabled()) return WarnCannotPlay("it is disabled");
+    state_ = State::Playing;
+    position_ = 0.0;
+    if (AcquireVoice()) {
+        alSourceRewind(voice_);
+        alSourcePlay(voice_);
+    }
+}
+
+void AudioSource::Stop() {
+    state_ = State::Stopped;
+    position_ = 0.0;
+    if (voice_) alSourceStop(voice_);
+}
+
+void AudioSource::Pause() {
+    if (voice_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+            alSourcePause(voice_);
+            state_ = State::Paused;
+        } else if (state != AL_PAUSED) {
+            state_ = State::Stopped;
+        }
+        return;
+    }
+    if (state_ == State::Playing) state_ = State::Paused;
+}
+
+void AudioSource::UnPause() {
+    if (voice_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) {
+            alSourcePlay(voice_);
+            state_ = State::Playing;
+        }
+        return;
+    }
+    if (state_ == State::Paused) state_ = State::Playing;
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!voice_) return state_ == State::Playing;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+bool AudioSource::IsPaused() const {
+    if (!voice_) return state_ == State::Paused;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    return state == AL_PAUSED;
+}
+
+double AudioSource::Time() const {
+    if (!clip_) return 0.0;
+    if (!voice_) return position_ / clip_->SampleRate();
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) return 0.0;
+    ALfloat offset = 0.0f;
+    alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
+    return static_cast<double>(offset) / clip_->SampleRate();
+}
+
+void AudioSource::SetTime(double seconds) {
+    if (!clip_) return;
+    double last = static_cast<double>(clip_->SampleFrames() - 1);
+    double frames = std::isnan(seconds) ? 0.0 : std::clamp(std::floor(seconds * clip_->SampleRate()), 0.0, last);
+    if (voice_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) {
+            alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(frames));
+            position_ = frames;
+        }
+        return;
+    }
+    if (state_ != State::Stopped) position_ = frames;
+}
+
+// ---- the voice -----------------------------------------------------------------------------------
+
+bool AudioSource::AcquireVoice() {
+    if (voice_) return true;
+    if (!clip_ || AudioDevice::ContextGeneration() == 0) return false;
+    ALuint buffer = clip_->DeviceBuffer();
+    if (buffer == 0) return false;
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || source == 0) {
+        AudioDevice::Shared().ReportVoiceShortage();
+        return false;
+    }
+    // A sound of the interface: at the listener, whatever the node's place.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcef(source, AL_PITCH, pitch_);
+    alSourcei(source, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    voice_ = source;
+    ApplyGain();
+    return true;
+}
+
+void AudioSource::ReleaseVoice() {
+    if (!voice_) return;
+    alDeleteSources(1, &voice_);
+    voice_ = 0;
+}
+
+void AudioSource::Snapshot() {
+    if (!voice_ || state_ == State::Stopped) return;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+        state_ = State::Stopped;
+        position_ = 0.0;
+        return;
+    }
+    state_ = state == AL_PLAYING ? State::Playing : State::Paused;
+    ALfloat offset = 0.0f;
+    alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
+    position_ = offset;
+}
+
+void AudioSource::Resume() {
+    if (state_ == State::Stopped || !AcquireVoice()) return;
+    alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(position_));
+    alSourcePlay(voice_);
+    if (state_ == State::Paused) alSourcePause(voice_);
+}
+
+void AudioSource::AdvanceClock(std::size_t frames, int outputRate) {
+    if (voice_ || state_ != State::Playing || !clip_) return;
+    position_ += static_cast<double>(frames) * pitch_ * clip_->SampleRate() / outputRate;
+    const double length = clip_->SampleFrames();
+    if (position_ < length) return;
+    if (loop_) {
+        position_ = std::fmod(position_, length);
+    } else {
+        state_ = State::Stopped;
+        position_ = 0.0;
+    }
+}
+
+void AudioSource::Unregister() {
+    if (!registered_) return;
+    registered_ = false;
+    AudioDevice::Shared().Unregister(this);
+}
+
+void AudioSource::WarnCannotPlay(const char* why) const {
+    std::string where = GetNode() ? GetNode()->Path() : std::string("?");
+    Log::Warning("[AUDIO] The audio source on \"" + where + "\" cannot play: " + why + ".");
+}
+
+// ---- engine callbacks ----------------------------------------------------------------------------
+
+void AudioSource::Awake() {
+    AudioDevice::Shared().Register(this, GetWorld());
+    registered_ = true;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake_ && clip_) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() {
+    ReleaseVoice();
+    Unregister();
+}
+
+void AudioSource::Describe(nlohmann::json& out) const {
+    out["clip"] = clip_ ? nlohmann::json(clip_->Name()) : nlohmann::json(nullptr);
+    out["volume"] = volume_;
+    out["pitch"] = pitch_;
+    out["loop"] = loop_;
+    out["mute"] = mute_;
+    out["playing"] = IsPlaying();
+    out["time"] = Time();
+}
+
+}  // namespace engine
