@@ -1,0 +1,52 @@
+// Platform: the layer between the engine and the device — window and GL context (or none), events
+// turned into input, screen size and focus, frame pacing and presenting. One per process, made by
+// main() through Platform::Create and added to the world as a system (it polls in OnPlatformEvents).
+// Backends: an SDL window, SDL's offscreen driver (real GL, no window) and plain headless.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+struct PlatformOptions {
+    bool headless = false;    // no window; frames of a fixed 1/60 s, run back to back
+    bool needPixels = false;  // frames must really be drawn (a screenshot): GL offscreen when headless
+    int width = 0;            // 0 = the default: a 540 x 960 window, a 1080 x 1920 headless screen
+    int height = 0;
+    std::string title = "Gondola Painters";
+};
+
+class Platform : public WorldSystem {
+public:
+    static constexpr int defaultWindowWidth = 540;
+    static constexpr int defaultWindowHeight = 960;
+    static constexpr int defaultHeadlessWidth = 1080;
+    static constexpr int defaultHeadlessHeight = 1920;
+    static constexpr double headlessStep = 1.0 / 60.0;
+
+    // Opens the platform the options call for: plain headless; SDL's offscreen driver when pixels are
+    // needed headless, or with no display to open a window on; else an SDL window. Sets the screen
+    // size and Application::SetHeadless. nullptr, with the reason in `error`, when none opens.
+    static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
+
+    virtual const char* Name() const = 0;
+    // The GL backend when the platform has a context that runs it, else the null backend.
+    virtual std::unique_ptr<RenderBackend> CreateRenderBackend() = 0;
+    // False while the window is hidden or minimised: draw nothing, present nothing.
+    virtual bool IsVisible() const = 0;
+    // The world clock's fixed step in seconds, 0 for measured real time.
+    virtual double FixedStep() const = 0;
+    // Waits until the next frame is due (sleeping) and returns the seconds the last frame lasted.
+    virtual double WaitForNextFrame() = 0;
+    // Shows the frame just drawn.
+    virtual void Present() = 0;
+
+    // True when a window could be shown on this machine (an X or Wayland display is set).
+    static bool HasDisplay();
+};
+
+}  // namespace engine

@@ -1,0 +1,334 @@
+// Renderer: cameras, culling, sorting and batching, interface passes and screenshots.
+//
+// Batching: every submesh in view becomes an item with a sort key (opaque first, grouped by draw
+// state and near to far; then transparent, far to near). Consecutive items with the same draw state
+// are written into one world-space vertex stream that carries each material's values per vertex, so
+// a whole group costs one draw call no matter how many renderers or materials it holds.
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EnabledRegistry.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderBackend.h"
+
+namespace engine {
+namespace {
+
+Renderer* current = nullptr;
+
+std::uint32_t Pack(const Color& c) { return UiDrawList::Pack(c); }
+
+// The six planes of a view-projection (GL clip space), pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool SphereVisible(const glm::vec3& c, float radius) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+std::uint32_t DepthBits(float depth) { return std::bit_cast<std::uint32_t>(depth > 0.0f ? depth : 0.0f); }
+
+std::uint64_t SortKey(const Material& m, float depth) {
+    const std::uint64_t state = (static_cast<std::uint64_t>(m.Shader()) << 1) | (m.DoubleSided() ? 1u : 0u);
+    if (m.Blend() == BlendMode::Transparent)
+        return (1ull << 63) | (static_cast<std::uint64_t>(~DepthBits(depth)) << 8) | state;
+    return (state << 40) | DepthBits(depth);
+}
+
+DrawState StateOf(const Material& m) { return {m.Shader(), m.Blend(), m.DoubleSided()}; }
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
+    current = this;
+    cameras_.reserve(8);
+    instances_.reserve(1024);
+    items_.reserve(2048);
+    vertices_.reserve(16384);
+    indices_.reserve(32768);
+    draws_.reserve(64);
+    uiQueue_.reserve(8);
+}
+
+Renderer::~Renderer() {
+    if (current == this) current = nullptr;
+}
+
+Renderer* Renderer::Current() { return current; }
+
+void Renderer::SubmitUi(const UiDrawList& list, const UiAtlas& atlas) {
+    if (suspended_ || list.indices.empty()) return;
+    if (uiQueued_ == static_cast<int>(uiQueue_.size())) uiQueue_.emplace_back();
+    QueuedUi& q = uiQueue_[uiQueued_++];
+    q.vertices.assign(list.vertices.begin(), list.vertices.end());
+    q.indices.assign(list.indices.begin(), list.indices.end());
+    q.commands.assign(list.commands.begin(), list.commands.end());
+    q.texture = backend_->UpdateTexture(&atlas, atlas);
+}
+
+void Renderer::OnRender(World& world) {
+    stats_ = {};
+    uiDrawn_ = 0;
+    frameOpen_ = !suspended_;
+    if (!frameOpen_) return;
+    backend_->BeginFrame(Screen::Width(), Screen::Height());
+
+    cameras_.clear();
+    for (Camera* c : EnabledRegistry<Camera>::Items()) {
+        const Node* n = c->GetNode();
+        if (n && &n->GetWorld() == &world && n->ActiveInHierarchy()) cameras_.push_back(c);
+    }
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->Serial() < b->Serial();
+    });
+    for (Camera* c : cameras_) DrawCamera(world, *c);
+    DrawQueuedUi();
+}
+
+void Renderer::OnEndOfFrame(World& world) {
+    if (frameOpen_) {
+        DrawQueuedUi();
+        if (!capturePath_.empty()) {
+            SaveScreenshot(capturePath_);
+            capturePath_.clear();
+        }
+        backend_->EndFrame();
+    }
+    frameOpen_ = false;
+    uiQueued_ = 0;
+    uiDrawn_ = 0;
+    lastStats_ = stats_;
+}
+
+void Renderer::RenderNow(World& world) {
+    OnRender(world);
+    OnEndOfFrame(world);
+}
+
+bool Renderer::ReadFrame(Image& out) { return backend_->ReadPixels(out); }
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    if (!backend_->DrawsPixels()) {
+        Log::Error("[RENDER] No screenshot: this run draws nothing (no GPU context).");
+        return false;
+    }
+    Image image;
+    if (!backend_->ReadPixels(image)) {
+        Log::Error("[RENDER] No screenshot: the frame could not be read back.");
+        return false;
+    }
+    if (!image.WritePng(path)) return false;
+    Log::Info("[RENDER] Screenshot written to " + path + " (" + std::to_string(image.width) + "x" +
+              std::to_string(image.height) + ").");
+    return true;
+}
+
+void Renderer::DrawCamera(World& world, Camera& camera) {
+    CollectItems(world, camera);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.submesh < b.submesh;
+    });
+    BuildDraws(camera);
+
+    ScenePass pass;
+    pass.viewport = camera.PixelRect();
+    pass.clear = camera.ClearMode();
+    pass.background = camera.BackgroundColor();
+    pass.sky = camera.Sky();
+    pass.viewProjection = camera.ViewProjectionMatrix();
+    pass.inverseViewProjection = glm::inverse(pass.viewProjection);
+    pass.cameraPosition = camera.GetNode()->Position();
+    const Light* light = nullptr;
+    for (const Light* l : EnabledRegistry<Light>::Items()) {
+        const Node* n = l->GetNode();
+        if (!n || &n->GetWorld() != &world || !n->ActiveInHierarchy()) continue;
+        if (!light || l->Serial() < light->Serial()) light = l;
+    }
+    if (light) pass.lighting = light->State();
+    pass.vertices = vertices_;
+    pass.indices = indices_;
+    pass.draws = draws_;
+    backend_->DrawScene(pass);
+
+    stats_.cameras++;
+    if (pass.clear == CameraClear::Sky) {
+        stats_.skyDrawCalls++;
+        stats_.drawCalls++;
+    }
+    stats_.sceneDrawCalls += static_cast<int>(draws_.size());
+    stats_.drawCalls += static_cast<int>(draws_.size());
+}
+
+void Renderer::CollectItems(World& world, Camera& camera) {
+    instances_.clear();
+    items_.clear();
+    const Frustum frustum(camera.ViewProjectionMatrix());
+    const glm::mat4 view = camera.ViewMatrix();
+    for (const MeshRenderer* r : EnabledRegistry<MeshRenderer>::Items()) {
+        const Node* node = r->GetNode();
+        if (!node || &node->GetWorld() != &world || !node->ActiveInHierarchy()) continue;
+        const MeshFilter* filter = r->Filter();
+        const Mesh* mesh = filter ? filter->Mesh().get() : nullptr;
+        if (!mesh || mesh->VertexCount() == 0) continue;
+        if (!mesh->IsValid()) {
+            if (std::find(reportedInvalid_.begin(), reportedInvalid_.end(), mesh->Id()) == reportedInvalid_.end()) {
+                reportedInvalid_.push_back(mesh->Id());
+                Log::Error("[RENDER] The mesh '" + mesh->Name() + "' of " + node->Path() +
+                           " has indices or streams that do not match its vertices; it is not drawn.");
+            }
+            continue;
+        }
+        const int n = std::min(r->MaterialCount(), mesh->SubmeshCount());
+        if (n == 0) continue;
+
+        const glm::mat4& model = node->LocalToWorld();
+        const glm::mat3 linear(model);
+        const Bounds& b = mesh->LocalBounds();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(b.Center(), 1.0f));
+        const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        if (!frustum.SphereVisible(centre, glm::length(b.Extents()) * scale)) {
+            stats_.renderersCulled++;
+            continue;
+        }
+        const float depth = (view * glm::vec4(centre, 1.0f)).z;
+        const int instance = static_cast<int>(instances_.size());
+        const float det = glm::determinant(linear);
+        instances_.push_back({r, mesh, model, glm::transpose(glm::inverse(linear)), det < 0.0f});
+        stats_.renderersDrawn++;
+        for (int i = 0; i < n; ++i) {
+            if (mesh->Indices(i).empty()) continue;
+            items_.push_back({SortKey(r->DrawMaterial(i), depth), r->Serial(), instance, i});
+        }
+    }
+}
+
+void Renderer::BuildDraws(Camera&) {
+    vertices_.clear();
+    indices_.clear();
+    draws_.clear();
+    int open = -1;  // the batch being filled
+    for (const Item& item : items_) {
+        const Instance& inst = instances_[item.instance];
+        const Material& m = inst.renderer->DrawMaterial(item.submesh);
+        const DrawState state = StateOf(m);
+        stats_.submeshesDrawn++;
+        if (inst.mesh->VertexCount() > batchVertexLimit) {
+            open = -1;
+            SceneDraw d;
+            d.state = state;
+            d.mesh = inst.mesh;
+            d.submesh = item.submesh;
+            d.model = inst.model;
+            d.normalMatrix = inst.normalMatrix;
+            d.mirrored = inst.mirrored;
+            d.tint = m.ColorAt(Material::kColor).ToVec4();
+            d.paint = m.ColorAt(Material::kFadeColor).ToVec4();
+            d.detail = m.ColorAt(Material::kWindowColor).ToVec4();
+            d.params = {m.FloatAt(Material::kCutoff), m.FloatAt(Material::kWindows), 0.0f, 0.0f};
+            draws_.push_back(d);
+            stats_.triangles += static_cast<int>(inst.mesh->Indices(item.submesh).size() / 3);
+            continue;
+        }
+        if (open < 0 || !(draws_[open].state == state)) {
+            SceneDraw d;
+            d.state = state;
+            d.firstIndex = static_cast<std::uint32_t>(indices_.size());
+            draws_.push_back(d);
+            open = static_cast<int>(draws_.size()) - 1;
+        }
+        const auto before = indices_.size();
+        AppendBatch(inst, item.submesh, m);
+        draws_[open].indexCount += static_cast<std::uint32_t>(indices_.size() - before);
+    }
+}
+
+void Renderer::AppendBatch(const Instance& inst, int submesh, const Material& material) {
+    const Mesh& mesh = *inst.mesh;
+    const Mesh::VertexRange range = mesh.SubmeshVertexRange(submesh);
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    const Color tint = material.ColorAt(Material::kColor);
+    const std::uint32_t tintPacked = Pack(tint);
+    const std::uint32_t paint = Pack(material.ColorAt(Material::kFadeColor));
+    const std::uint32_t detail = Pack(material.ColorAt(Material::kWindowColor));
+    const glm::vec4 params(material.FloatAt(Material::kCutoff), material.FloatAt(Material::kWindows), 0.0f, 0.0f);
+    const auto& positions = mesh.Positions();
+    const auto& normals = mesh.Normals();
+    const auto& uvs = mesh.Uvs();
+    const auto& colors = mesh.Colors();
+    const glm::vec3 up = inst.normalMatrix * glm::vec3(0.0f, 1.0f, 0.0f);
+    for (std::uint32_t v = range.first; v < range.first + range.count; ++v) {
+        BatchVertex bv;
+        bv.position = glm::vec3(inst.model * glm::vec4(positions[v], 1.0f));
+        bv.normal = normals.empty() ? up : inst.normalMatrix * normals[v];
+        bv.uv = uvs.empty() ? glm::vec2(0.0f) : uvs[v];
+        bv.color = colors.empty() ? tintPacked : Pack(colors[v] * tint);
+        bv.paint = paint;
+        bv.detail = detail;
+        bv.params = params;
+        vertices_.push_back(bv);
+    }
+    const auto& src = mesh.Indices(submesh);
+    const std::uint32_t offset = base - range.first;
+    for (std::size_t t = 0; t + 2 < src.size(); t += 3) {
+        indices_.push_back(src[t] + offset);
+        // A mirroring matrix turns the winding round; swap to keep front faces clockwise.
+        indices_.push_back(src[inst.mirrored ? t + 2 : t + 1] + offset);
+        indices_.push_back(src[inst.mirrored ? t + 1 : t + 2] + offset);
+    }
+    stats_.vertices += static_cast<int>(range.count);
+    stats_.triangles += static_cast<int>(src.size() / 3);
+}
+
+void Renderer::DrawQueuedUi() {
+    for (; uiDrawn_ < uiQueued_; ++uiDrawn_) {
+        const QueuedUi& q = uiQueue_[uiDrawn_];
+        UiPass pass;
+        pass.screenWidth = Screen::Width();
+        pass.screenHeight = Screen::Height();
+        pass.texture = q.texture;
+        pass.vertices = q.vertices;
+        pass.indices = q.indices;
+        pass.commands = q.commands;
+        backend_->DrawUi(pass);
+        for (const UiDrawCommand& c : q.commands)
+            if (c.indexCount > 0) {
+                stats_.uiDrawCalls++;
+                stats_.drawCalls++;
+            }
+        stats_.triangles += static_cast<int>(q.indices.size() / 3);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Renderer: the frame's drawing, as a WorldSystem. In OnRender it draws every enabled camera of the
+// world (sky, then the mesh renderers, sorted and batched) and the interface submitted so far; at the
+// end of the frame it draws interface submitted later (immediate-mode overlays) and takes pending
+// screenshots. The platform presents afterwards. main() owns one; Renderer::Current() finds it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/UiDrawList.h"
+#include "engine/World.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+
+class Renderer : public WorldSystem {
+public:
+    // Meshes with more vertices than this are drawn from their own GPU buffers, not batched.
+    static constexpr int batchVertexLimit = 2048;
+
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer made last and still alive; nullptr when there is none.
+    static Renderer* Current();
+
+    RenderBackend& Backend() { return *backend_; }
+    bool DrawsPixels() const { return backend_->DrawsPixels(); }
+
+    // What the last finished frame drew.
+    const RenderStats& Stats() const { return lastStats_; }
+
+    // Queues interface triangles for this frame, drawn over the scene in submission order: lists
+    // submitted before rendering (the UI toolkit in OnUi) right after the scene, later ones (overlays
+    // in the immediate-mode pass) at the end of the frame. The list is copied; the atlas is uploaded
+    // now when its version changed.
+    void SubmitUi(const UiDrawList& list, const UiAtlas& atlas);
+
+    // While suspended (the window is hidden) nothing is drawn and submitted interface is dropped.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool Suspended() const { return suspended_; }
+
+    // Writes the frame just drawn as PNG; call after World::Step and before the platform presents.
+    // False, with the reason in the log, without a GPU or when the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    // Reads the frame just drawn (before the platform presents) into memory.
+    bool ReadFrame(Image& out);
+    // Writes the next finished frame as PNG, at its end (for in-game use, such as a debug key).
+    void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
+    // Draws the world as it stands now, outside the frame loop (a screenshot before any frame).
+    void RenderNow(World& world);
+
+    void OnRender(World& world) override;
+    void OnEndOfFrame(World& world) override;
+
+private:
+    struct Instance {
+        const MeshRenderer* renderer;
+        const Mesh* mesh;
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+        bool mirrored;
+    };
+    struct Item {
+        std::uint64_t key;
+        std::uint64_t serial;
+        int instance;
+        int submesh;
+    };
+    struct QueuedUi {
+        std::vector<UiVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<UiDrawCommand> commands;
+        int texture = 0;
+    };
+
+    void DrawCamera(World& world, Camera& camera);
+    void CollectItems(World& world, Camera& camera);
+    void BuildDraws(Camera& camera);
+    void AppendBatch(const Instance& inst, int submesh, const Material& material);
+    void DrawQueuedUi();
+
+    std::unique_ptr<RenderBackend> backend_;
+    RenderStats stats_;
+    RenderStats lastStats_;
+    bool suspended_ = false;
+    bool frameOpen_ = false;
+    std::string capturePath_;
+
+    // Per-frame scratch, kept between frames so a steady frame allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<Instance> instances_;
+    std::vector<Item> items_;
+    std::vector<BatchVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<SceneDraw> draws_;
+    std::vector<QueuedUi> uiQueue_;
+    int uiQueued_ = 0;
+    int uiDrawn_ = 0;
+    std::vector<std::uint64_t> reportedInvalid_;  // meshes already reported as broken
+};
+
+}  // namespace engine

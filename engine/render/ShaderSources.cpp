@@ -1,0 +1,187 @@
+// ShaderSources: GLSL bodies. Attribute locations are fixed so one vertex layout serves all scene
+// shaders: 0 position, 1 normal, 2 uv, 3 colour, 4 paint, 5 detail colour, 6 material values.
+#include "engine/render/ShaderSources.h"
+
+namespace engine::ShaderSources {
+
+const char* EsPrefix() { return "#version 300 es\nprecision highp float;\nprecision highp int;\n"; }
+const char* DesktopPrefix() { return "#version 330 core\n"; }
+
+const char* SceneVertex() {
+    return R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_paint;
+layout(location = 5) in vec4 a_detail;
+layout(location = 6) in vec4 a_params;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_tint;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_paint;
+out vec4 v_detail;
+out vec4 v_params;
+out vec3 v_world;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv;
+    v_color = a_color * u_tint;
+    v_paint = a_paint;
+    v_detail = a_detail;
+    v_params = a_params;
+    gl_Position = u_viewProj * world;
+}
+)";
+}
+
+// Soft daylight: a wrapped diffuse term (the shadow side never goes flat black) and a hemispheric
+// ambient, sky colour from above and ground colour from below.
+#define GP_LIGHTING                                                               \
+    "uniform vec3 u_toLight;\n"                                                   \
+    "uniform vec3 u_lightColor;\n"                                                \
+    "uniform vec3 u_ambientSky;\n"                                                \
+    "uniform vec3 u_ambientGround;\n"                                             \
+    "vec3 Shade(vec3 albedo, vec3 n) {\n"                                         \
+    "    float ndl = dot(n, u_toLight);\n"                                        \
+    "    float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);\n"                   \
+    "    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);\n"  \
+    "    return albedo * (ambient + u_lightColor * wrapped);\n"                   \
+    "}\n"                                                                         \
+    "vec3 SurfaceNormal(vec3 n) {\n"                                              \
+    "    n = normalize(n);\n"                                                     \
+    "    return gl_FrontFacing ? n : -n;\n"                                       \
+    "}\n"
+
+#define GP_INPUTS              \
+    "in vec3 v_normal;\n"      \
+    "in vec2 v_uv;\n"          \
+    "in vec4 v_color;\n"       \
+    "in vec4 v_paint;\n"       \
+    "in vec4 v_detail;\n"      \
+    "in vec4 v_params;\n"      \
+    "in vec3 v_world;\n"       \
+    "layout(location = 0) out vec4 o_color;\n"
+
+const char* LitFragment() {
+    return GP_INPUTS GP_LIGHTING R"(
+void main() {
+    vec3 albedo = mix(v_color.rgb, v_paint.rgb, v_paint.a);
+    o_color = vec4(Shade(albedo, SurfaceNormal(v_normal)), v_color.a);
+}
+)";
+}
+
+const char* UnlitFragment() {
+    return GP_INPUTS R"(
+void main() {
+    o_color = v_color;
+}
+)";
+}
+
+// A facade column: wall colour with a window per cell, a darker ledge along the floor's lower edge,
+// and the paint ("_FadeColor" over the wall, by its alpha) from the upper edge (uv.y = 0) down to
+// "_Cutoff". Glass stays glass: painters paint walls.
+const char* FacadeFragment() {
+    return GP_INPUTS GP_LIGHTING R"(
+float Band(float x, float a, float b, float aa) {
+    return smoothstep(a - aa, a + aa, x) * (1.0 - smoothstep(b - aa, b + aa, x));
+}
+void main() {
+    float cutoff = v_params.x;
+    float windows = floor(v_params.y + 0.5);
+    vec3 wall = v_color.rgb;
+    float edge = max(fwidth(v_uv.y), 1e-4);
+    float painted = cutoff <= 0.0 ? 0.0 : (cutoff >= 1.0 ? 1.0 : 1.0 - smoothstep(cutoff - edge, cutoff + edge, v_uv.y));
+    vec3 surface = mix(wall, mix(wall, v_paint.rgb, v_paint.a), painted);
+    surface *= mix(1.0, 0.8, smoothstep(0.93 - edge, 0.93 + edge, v_uv.y));
+    float x = v_uv.x * max(windows, 1.0);
+    float aaX = max(fwidth(x), 1e-4);
+    if (windows > 0.0) {
+        float cell = fract(x);
+        float frame = Band(cell, 0.18, 0.82, aaX) * Band(v_uv.y, 0.26, 0.78, edge);
+        float glass = Band(cell, 0.23, 0.77, aaX) * Band(v_uv.y, 0.31, 0.73, edge);
+        surface = mix(surface, surface * 0.72, frame - glass);
+        vec3 pane = v_detail.rgb * (1.15 - 0.45 * smoothstep(0.31, 0.73, v_uv.y));
+        surface = mix(surface, pane, glass);
+    }
+    o_color = vec4(Shade(surface, SurfaceNormal(v_normal)), v_color.a);
+}
+)";
+}
+
+const char* SkyVertex() {
+    return R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* SkyFragment() {
+    return R"(
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform float u_exponent;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 a = u_inverseViewProj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_zenith, pow(dir.y, u_exponent))
+                          : mix(u_horizon, u_ground, pow(-dir.y, 0.35));
+    // A little dither keeps the long gradient free of bands.
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+}
+
+const char* UiVertex() {
+    return R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_softness;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_softness;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_softness = a_softness;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* UiFragment() {
+    return R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_softness;
+uniform sampler2D u_atlas;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 t = texture(u_atlas, v_uv);
+    float coverage = v_softness > 0.0 ? smoothstep(0.5 - v_softness, 0.5 + v_softness, t.a) : t.a;
+    o_color = vec4(v_color.rgb * t.rgb, v_color.a * coverage);
+}
+)";
+}
+
+}  // namespace engine::ShaderSources

@@ -1,0 +1,20 @@
+// Button: clicks.
+#include "engine/ui/Button.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+void Button::Press() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
+
+void Button::Describe(nlohmann::json& out) const {
+    Selectable::Describe(out);
+    out["listeners"] = onClick.ListenerCount();
+}
+
+}  // namespace engine

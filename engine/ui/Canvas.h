@@ -1,0 +1,56 @@
+// Canvas: the root of an interface drawn over the screen (screen overlay). It lays its node over the
+// whole screen — world units are screen pixels, the node's scale is the canvas scale factor — and
+// everything below it with a RectTransform is laid out, drawn in hierarchy order and hit-tested by
+// the UI system. Several canvases draw in sorting order. Owned by its node.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class CanvasScaler;
+class World;
+class RectTransform;
+
+class Canvas : public ComponentOf<Canvas> {
+public:
+    Canvas() = default;
+    Canvas(const Canvas& other);
+    ~Canvas() override;
+
+    // Higher orders draw later, on top, and are hit first.
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // Screen pixels per canvas unit, from the CanvasScaler beside it (1 without one).
+    float ScaleFactor() const;
+    // True unless another canvas above it in the hierarchy draws it.
+    bool IsRootCanvas() const;
+    // The canvas rectangle's size in canvas units (the screen divided by the scale factor).
+    glm::vec2 CanvasSize() const;
+
+    // Puts the node over the screen with the current scale; the UI system calls it every frame.
+    void UpdateRootTransform();
+
+    // Enabled canvases of every world, in the order they were enabled.
+    static const std::vector<Canvas*>& EnabledCanvases();
+    // The world's enabled root canvases on active nodes in drawing order (sorting order, then the
+    // order they were enabled); fills out up to max and returns the count.
+    static int SortedRoots(const World& world, Canvas** out, int max);
+    std::uint64_t EnableOrder() const { return enableOrder_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    std::string TypeName() const override { return "Canvas"; }
+    void Describe(nlohmann::json& out) const override;
+
+private:
+    int sortingOrder_ = 0;
+    std::uint64_t enableOrder_ = 0;
+    float appliedScale_ = 0.0f;
+    glm::vec2 appliedScreen_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Graphic: shared state of drawn interface elements.
+#include "engine/ui/Graphic.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::GetRectTransform() const {
+    if (RectTransform* r = rect_.Get(); r && r->GetNode() == GetNode()) return r;
+    rect_ = GetComponent<RectTransform>();
+    return rect_.Get();
+}
+
+bool Graphic::ContainsScreenPoint(glm::vec2 p) const {
+    const RectTransform* r = GetRectTransform();
+    return r && r->ContainsScreenPoint(p);
+}
+
+void Graphic::WriteColor(nlohmann::json& out, const char* key, const engine::Color& c) {
+    out[key] = {c.r, c.g, c.b, c.a};
+}
+
+void Graphic::Describe(nlohmann::json& out) const {
+    WriteColor(out, "color", color_);
+    out["raycastTarget"] = raycastTarget_;
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+// RendererReference: the cached lookups.
+#include "kit/RendererReference.h"
+
+engine::MeshRenderer* RendererReference::MeshRenderer() const {
+    if (!meshRenderer) meshRenderer = GetComponent<engine::MeshRenderer>();
+    return meshRenderer.Get();
+}
+
+engine::MeshFilter* RendererReference::MeshFilter() const {
+    if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>();
+    return meshFilter.Get();
+}

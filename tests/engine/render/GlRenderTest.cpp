@@ -1,0 +1,201 @@
+// The GL backend drawing for real, offscreen (SDL's offscreen driver, EGL): a facade column painted
+// to its cut-off from the upper edge down, the large-mesh path, the sky gradient, interface blending
+// over the scene and the PNG screenshot. Skipped when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/Quat.h"
+#include "engine/Screen.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/Renderer.h"
+#include "support/TempDir.h"
+#include "support/TestWorld.h"
+
+using engine::Color;
+using engine::Material;
+using engine::ShaderKind;
+
+namespace {
+
+const Color kWall(0.30f, 0.55f, 0.85f);
+const Color kPaint(0.95f, 0.35f, 0.10f);
+const Color kGlass(0.10f, 0.10f, 0.10f);
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlatformOptions options;
+        options.headless = true;
+        options.needPixels = true;
+        options.width = 256;
+        options.height = 256;
+        platform = std::make_unique<engine::SdlPlatform>();
+        std::string error;
+        if (!platform->Open(options, true, error)) GTEST_SKIP() << "no GL context offscreen: " << error;
+        auto backend = platform->CreateRenderBackend();
+        if (!backend->DrawsPixels()) GTEST_SKIP() << "the GL backend could not start";
+        renderer = std::make_unique<engine::Renderer>(std::move(backend));
+        tw->AddSystem(platform.get());
+        tw->AddSystem(renderer.get());
+    }
+    void TearDown() override {
+        if (renderer) tw->RemoveSystem(renderer.get());
+        if (platform) tw->RemoveSystem(platform.get());
+        tw->Clear();
+        renderer.reset();
+        platform.reset();
+        engine::Screen::SetSize(1080, 1920);
+    }
+
+    // Light that leaves colours exactly as they are: no sun, white ambient from everywhere.
+    void NeutralLight() {
+        auto* l = tw->CreateNode("Light")->AddComponent<engine::Light>();
+        l->SetIntensity(0.0f);
+        l->SetAmbientSky(Color::White());
+        l->SetAmbientGround(Color::White());
+    }
+    engine::Camera* MakeCamera(glm::vec3 position, glm::vec3 euler, engine::CameraClear clear) {
+        auto* n = tw->CreateNode("Camera");
+        n->SetPosition(position);
+        n->SetRotation(engine::Quat::Euler(euler));
+        auto* cam = n->AddComponent<engine::Camera>();
+        cam->SetClearMode(clear);
+        cam->SetBackgroundColor(Color::Black());
+        return cam;
+    }
+    engine::Image Draw() {
+        tw.Step();
+        engine::Image image;
+        EXPECT_TRUE(renderer->ReadFrame(image));
+        EXPECT_EQ(image.width, engine::Screen::Width());
+        EXPECT_EQ(image.height, engine::Screen::Height());
+        return image;
+    }
+    static void ExpectColor(const Color& got, const Color& want, float tolerance = 0.02f) {
+        EXPECT_NEAR(got.r, want.r, tolerance);
+        EXPECT_NEAR(got.g, want.g, tolerance);
+        EXPECT_NEAR(got.b, want.b, tolerance);
+    }
+
+    TestWorld tw;
+    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(GlRenderTest, FacadeColumnIsPaintedFromItsUpperEdgeDownToTheCutoff) {
+    NeutralLight();
+    engine::Camera* cam = MakeCamera({0, 0, -2}, {0, 0, 0}, engine::CameraClear::SolidColor);
+    auto* column = tw->CreateNode("Column");
+    column->AddComponent<engine::MeshFilter>(engine::Meshes::FacadeColumns(1, 1, 1));
+    Material m(ShaderKind::Facade, kWall);
+    m.SetColor("_FadeColor", kPaint);
+    m.SetColor("_WindowColor", kGlass);
+    auto* renderer3d = column->AddComponent<engine::MeshRenderer>(std::vector<Material>{m});
+
+    enum Expect { Painted, Bare, Window };
+    struct Probe {
+        float cutoff;
+        glm::vec2 uv;  // x across the column, y from the upper edge down
+        Expect expect;
+    };
+    const Probe probes[] = {
+        {0.25f, {0.50f, 0.10f}, Painted}, {0.25f, {0.08f, 0.20f}, Painted}, {0.25f, {0.92f, 0.05f}, Painted},
+        {0.25f, {0.08f, 0.32f}, Bare},    {0.25f, {0.08f, 0.85f}, Bare},    {0.25f, {0.50f, 0.86f}, Bare},
+        {0.25f, {0.50f, 0.50f}, Window},  {0.00f, {0.50f, 0.10f}, Bare},    {0.00f, {0.08f, 0.85f}, Bare},
+        {1.00f, {0.50f, 0.10f}, Painted}, {1.00f, {0.08f, 0.85f}, Painted}, {0.60f, {0.08f, 0.55f}, Painted},
+        {0.60f, {0.08f, 0.66f}, Bare},
+    };
+    float drawnCutoff = -1.0f;
+    engine::Image image;
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << "cutoff " << p.cutoff << " at uv (" << p.uv.x << ", " << p.uv.y << ")");
+        if (p.cutoff != drawnCutoff) {
+            renderer3d->MaterialAt(0)->SetFloat("_Cutoff", p.cutoff);
+            image = Draw();
+            drawnCutoff = p.cutoff;
+        }
+        const glm::vec3 world(p.uv.x - 0.5f, 0.5f - p.uv.y, 0.0f);
+        const glm::vec3 screen = cam->WorldToScreenPoint(world);
+        const Color got = image.PixelFromBottom(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        switch (p.expect) {
+            case Painted: ExpectColor(got, kPaint); break;
+            case Bare: ExpectColor(got, kWall); break;
+            case Window: ExpectColor(got, kGlass, 0.03f); break;
+        }
+    }
+    EXPECT_EQ(renderer->Stats().sceneDrawCalls, 1);
+}
+
+TEST_F(GlRenderTest, LargeMeshesDrawFromTheirOwnBuffers) {
+    NeutralLight();
+    MakeCamera({0, 5, 0}, {90, 0, 0}, engine::CameraClear::SolidColor);  // looking straight down
+    auto* ground = tw->CreateNode("Ground");
+    auto mesh = engine::Meshes::Plane({20, 20}, 60);
+    ASSERT_GT(mesh->VertexCount(), engine::Renderer::batchVertexLimit);
+    ground->AddComponent<engine::MeshFilter>(mesh);
+    const Color green(0.2f, 0.8f, 0.3f);
+    ground->AddComponent<engine::MeshRenderer>(std::vector<Material>{Material(ShaderKind::Unlit, green)});
+    const engine::Image image = Draw();
+    ExpectColor(image.PixelFromBottom(128, 128), green);
+    ExpectColor(image.PixelFromBottom(10, 250), green);
+}
+
+TEST_F(GlRenderTest, SkyRunsFromGroundThroughHorizonToZenith) {
+    engine::Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, engine::CameraClear::Sky);
+    cam->SetFieldOfView(120.0f);
+    engine::SkyGradient sky;
+    sky.zenith = Color(0, 0, 1);
+    sky.horizon = Color(1, 1, 1);
+    sky.ground = Color(0, 1, 0);
+    cam->SetSky(sky);
+    const engine::Image image = Draw();
+    const Color top = image.PixelFromBottom(128, 250), middle = image.PixelFromBottom(128, 128),
+                bottom = image.PixelFromBottom(128, 5);
+    ExpectColor(middle, sky.horizon, 0.05f);
+    EXPECT_GT(top.b, top.r + 0.3f);      // towards the zenith
+    EXPECT_GT(bottom.g, bottom.r + 0.3f);  // towards the ground
+    EXPECT_EQ(renderer->Stats().skyDrawCalls, 1);
+}
+
+TEST_F(GlRenderTest, InterfaceBlendsOverTheSceneAndScreenshotsArePng) {
+    MakeCamera({0, 0, 0}, {0, 0, 0}, engine::CameraClear::SolidColor);
+    engine::UiDrawList list;
+    engine::UiAtlas atlas;
+    atlas.width = atlas.height = 2;
+    atlas.rgba.assign(16, 255);
+    atlas.version = 1;
+    list.AddRect({20, 20}, {120, 120}, {0, 0}, {1, 1}, engine::UiDrawList::Pack(Color(1, 0, 0, 0.5f)));
+    struct Submit : engine::WorldSystem {
+        engine::Renderer* r;
+        engine::UiDrawList* l;
+        engine::UiAtlas* a;
+        void OnUi(engine::World&) override { r->SubmitUi(*l, *a); }
+    } submit;
+    submit.r = renderer.get();
+    submit.l = &list;
+    submit.a = &atlas;
+    tw->AddSystem(&submit);
+    const engine::Image image = Draw();
+    tw->RemoveSystem(&submit);
+    ExpectColor(image.PixelFromBottom(70, 70), Color(0.5f, 0, 0));  // half red over black
+    ExpectColor(image.PixelFromBottom(200, 200), Color(0, 0, 0));
+    EXPECT_EQ(renderer->Stats().uiDrawCalls, 1);
+
+    TempDir dir;
+    const std::string path = dir.Path() + "/shot.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+}  // namespace
