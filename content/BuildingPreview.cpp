@@ -1,0 +1,138 @@
+// BuildingPreview: the scene and the director that paints it.
+#include "content/BuildingPreview.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "content/BuildingBuilder.h"
+#include "content/BuildingParts.h"
+#include "content/BuildingTable.h"
+#include "engine/Quat.h"
+#include "engine/Ref.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Meshes.h"
+#include "game/Level.h"
+#include "game/Player.h"
+
+namespace {
+
+using engine::Color;
+
+constexpr int kBuilding = 1;
+
+// Owns the player of the preview, starts the level with four painters, hires a fifth, and lowers each
+// working section to its own height, as quickly as a long play would.
+class PaintingPreview : public engine::ComponentOf<PaintingPreview> {
+public:
+    PaintingPreview() = default;
+    PaintingPreview(const PaintingPreview& other)
+        : ComponentOf<PaintingPreview>(other),
+          level(other.level),
+          targets(other.targets),
+          startUnits(other.startUnits),
+          hireAt(other.hireAt),
+          descent(other.descent) {}
+
+    engine::Ref<Level> level;
+    std::vector<float> targets;  // progress each working section is lowered to
+    int startUnits = 4;
+    float hireAt = 1.4f;   // seconds before the fifth painter is hired
+    float descent = 0.4f;  // progress per second
+
+    void Start() override {
+        if (!level) return;
+        player = std::make_unique<Player>();
+        player->SetUnitLvl(startUnits);
+        player->StartLevel(level.Get());
+        level->Init(*player);
+    }
+
+    void Update() override {
+        Level* building = level.Get();
+        if (!building || !player) return;
+        const float dt = GetWorld().Clock().DeltaTime();
+        time += dt;
+        if (!hired && time >= hireAt) {
+            hired = true;
+            player->SetUnitLvl(startUnits + 1);
+        }
+        for (Level::PaintSection& s : building->PaintProgress()) {
+            if (!s.painterReady || s.index >= static_cast<int>(targets.size())) continue;
+            s.SetProgress(std::min(targets[static_cast<std::size_t>(s.index)], s.Progress() + descent * dt));
+        }
+        building->PaintProgressAdd(0.0f, player->onSectionProgress, player->onSectionFloorCompleted,
+                                   player->onSectionCompleted);
+    }
+
+    void DeclareRefs(const engine::RefRemap& remap) override { remap(level); }
+
+private:
+    std::unique_ptr<Player> player;
+    float time = 0.0f;
+    bool hired = false;
+};
+
+std::shared_ptr<engine::Mesh> TreeMesh(float height, const Color& leaves) {
+    const Color trunk = Color::Hex(0x7a5a3c);
+    return BuildingParts::Combine(
+        {BuildingParts::Placed(engine::Meshes::Cylinder(0.07f, height * 0.4f, 7), {0.0f, height * 0.2f, 0.0f}, trunk),
+         BuildingParts::Placed(engine::Meshes::Cone(height * 0.28f, height * 0.55f, 9), {0.0f, height * 0.55f, 0.0f}, leaves),
+         BuildingParts::Placed(engine::Meshes::Cone(height * 0.22f, height * 0.45f, 9), {0.0f, height * 0.8f, 0.0f}, leaves)},
+        "Tree");
+}
+
+void BuildGrounds(engine::World& world, float ground) {
+    engine::Node* grounds = world.CreateNode("Grounds");
+    BuildingParts::AddLitMesh(world, "Lawn", grounds,
+                              BuildingParts::Combine({BuildingParts::Box({80.0f, 0.1f, 80.0f}, {0.0f, ground - 0.1f, 0.0f},
+                                                                         Color::Hex(0x8fbf6a))},
+                                                     "Lawn"));
+    BuildingParts::AddLitMesh(world, "Road", grounds,
+                              BuildingParts::Combine({BuildingParts::Box({3.0f, 0.02f, 80.0f}, {7.2f, ground - 0.05f, 0.0f},
+                                                                         Color::Hex(0x6e7075)),
+                                                      BuildingParts::Box({80.0f, 0.02f, 3.0f}, {0.0f, ground - 0.05f, -7.2f},
+                                                                         Color::Hex(0x6e7075))},
+                                                     "Road"));
+    struct TreePlace {
+        glm::vec3 at;
+        float height;
+        unsigned leaves;
+    };
+    const TreePlace trees[] = {{{-4.6f, 0, -4.2f}, 1.9f, 0x5f9e4f}, {{4.4f, 0, 4.8f}, 2.2f, 0x4f8f48},
+                               {{-4.9f, 0, 3.6f}, 2.4f, 0x6aa85a}, {{10.0f, 0, -3.0f}, 2.0f, 0x5f9e4f},
+                               {{3.5f, 0, -10.4f}, 1.8f, 0x6aa85a}, {{-2.0f, 0, -10.0f}, 2.3f, 0x4f8f48},
+                               {{10.4f, 0, 5.0f}, 2.1f, 0x5f9e4f}};
+    for (const TreePlace& t : trees)
+        BuildingParts::AddLitMesh(world, "Tree", grounds, TreeMesh(t.height, Color::Hex(t.leaves)),
+                                  t.at + glm::vec3(0.0f, ground, 0.0f));
+}
+
+}  // namespace
+
+void BuildBuildingPreviewScene(engine::World& world) {
+    const BuildingDesign& design = BuildingTable::At(kBuilding);
+    const float ground = BuildingGroundHeight(design);
+    const float height = static_cast<float>(design.floors) * design.floorHeight;
+
+    engine::Node* sun = world.CreateNode("Sun");
+    sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
+    sun->AddComponent<engine::Light>();
+
+    engine::Node* cameraNode = world.CreateNode("Camera");
+    const glm::vec3 target{0.0f, ground + height * 0.5f - 0.2f, 0.0f};
+    cameraNode->SetPosition({12.0f, ground + height + 3.2f, -13.2f});
+    cameraNode->SetRotation(engine::Quat::LookRotation(target - cameraNode->Position()));
+    auto* camera = cameraNode->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(40.0f);
+
+    BuildGrounds(world, ground);
+    Level* level = BuildBuilding(world, design);
+
+    engine::Node* director = world.CreateNode("PaintingPreview");
+    auto* preview = director->AddComponent<PaintingPreview>();
+    preview->level = level;
+    preview->targets = {0.72f, 0.5f, 0.62f, 0.4f};
+}

@@ -1,0 +1,135 @@
+// Game scripts: what each state of the hub runs, step by step, and the set-up of the current building.
+// The machinery that runs them is in Game.cpp.
+#include <algorithm>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "game/Game.h"
+#include "game/Level.h"
+#include "game/Player.h"
+#include "input/GameInput.h"
+#include "kit/GameData.h"
+#include "ui/CanvasCoreManager.h"
+#include "ui/LoadingdAnimationManager.h"
+
+namespace {
+
+void LogStepCount(Game::State state) {
+    const Game::ActionList* list = Game::StateActions(state);
+    int count = list ? static_cast<int>(list->size()) : 0;
+    engine::Log::Info("[GAME] Game has " + std::to_string(count) + " " + Game::StateName(state) + " events.");
+}
+
+}  // namespace
+
+void Game::InitEvents() {
+    using S = State;
+
+    SetStateAction(S::Awake, "[GAME] Awake event.", false);
+    AddStateAction(S::Awake, [] { GameData::Init(); });
+    AddStateAction(S::Awake, engine::Action::Bind(this, &Game::PlayerInstantiate));
+    LogStepCount(S::Awake);
+
+    SetStateAction(S::Start, "[GAME] Start event.", false);
+    AddStateAction(S::Start, [this] {
+        if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) hud->InitUi();
+        CanvasCoreManager::restartGame += engine::Action::Bind(this, &Game::Restart);
+    });
+    AddStateAction(S::Start, [] {});
+    AddStateAction(S::Start, "[GAME] Start world initialization.", false);
+    AddStateAction(S::Start, [this] {
+        int stored = engine::Prefs::Current().GetInt(keyLevelCurrent, 0);
+        int last = std::max(static_cast<int>(levels.size()) - 1, 0);
+        levelCurrent = std::clamp(stored, 0, last);
+    });
+    AddStateAction(S::Start, engine::Action::Bind(this, &Game::WorldInit));
+    AddStateAction(S::Start, engine::Action::Bind(this, &Game::PlayerInit));
+    AddStateAction(S::Start, [this] {
+        if (gameInput) gameInput->Init();
+    });
+    AddStateAction(S::Start, [this] {
+        endCondition = [] {
+            ::Player* p = Game::Player();
+            return std::array<bool, 2>{p && p->LevelProgress() >= 1.0f, true};
+        };
+    });
+    AddStateAction(S::Start, "[GAME] Initialization done.", false);
+    AddStateAction(
+        S::Start,
+        [this] {
+            hold = true;
+            LoadingdAnimationManager::CloseLoading([this] { hold = false; });
+        },
+        [this] { return LoadingdAnimationManager::Singleton() == nullptr || !hold; });
+    AddStateAction(S::Start, engine::Action::Bind(this, &Game::StateAdvanceAutomatic));
+    LogStepCount(S::Start);
+
+    SetStateAction(S::LevelInit, "[GAME] Level init event.", false);
+    AddStateAction(S::LevelInit, [] {
+        if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) hud->SetTapToStart(true);
+    });
+    AddStateAction(S::LevelInit, engine::Action::Bind(this, &Game::InitLevel));
+    AddStateAction(S::LevelInit, [] {
+        if (::GameInput* input = Game::GameInput()) input->LevelInited();
+    });
+    AddStateAction(S::LevelInit, "[GAME] Waiting tap to start.", [] {
+        ::GameInput* input = Game::GameInput();
+        return !input || input->TapToStart();
+    }, false);
+    AddStateAction(S::LevelInit, [] {
+        if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) hud->SetTapToStart(false);
+    });
+    AddStateAction(
+        S::LevelInit,
+        [] {
+            if (::GameInput* input = Game::GameInput()) input->InitLevelCamera();
+        },
+        [] {
+            ::GameInput* input = Game::GameInput();
+            return !input || input->InitLevelCameraEnded();
+        });
+    AddStateAction(S::LevelInit, engine::Action::Bind(this, &Game::StateAdvanceAutomatic));
+    LogStepCount(S::LevelInit);
+
+    SetStateAction(S::Play, "[GAME] play event.", false);
+    AddStateAction(S::Play, [] {
+        if (::Player* p = Game::Player()) p->GameStateChanged();
+    });
+    LogStepCount(S::Play);
+
+    SetStateAction(S::End, [] { engine::Log::Info("[GAME] End event."); });
+    AddStateAction(S::End, [] {
+        if (::Player* p = Game::Player()) p->GameStateChanged();
+    });
+    AddStateAction(S::End, [this] {
+        engine::Log::Info(std::string("[GAME] GAME ENDED! Player: ") + (win ? "WINS!" : "LOSES!"));
+    });
+    AddStateAction(S::End, [this] {
+        if (!win) return;
+        AudioManager::PlaySfx("win", false);
+        if (winParticle) winParticle->SetActive(true);
+        engine::Prefs::Current().SetInt(keyLevelCurrent, levelCurrent + 1);
+        if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) hud->GameOver(true);
+    });
+    AddStateAction(S::End, [] { AudioManager::PlayMusic("mainmenu", false); });
+    LogStepCount(S::End);
+
+    engine::Log::Info("[GAME] Events inited.");
+}
+
+void Game::WorldInit() {}
+
+void Game::InitLevel() {
+    for (auto& level : levels)
+        if (level) level->GetNode()->SetActive(false);
+    ::Level* level = Game::Level();
+    if (level) level->GetNode()->SetActive(true);
+    if (player) player->StartLevel(level);
+    if (level && player) level->Init(*player);
+    if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) {
+        hud->InitLevel(levelCurrent);
+        hud->RefreshGui();
+    }
+}

@@ -1,0 +1,28 @@
+// InputHandler: samples the pointer every frame and publishes class-level readings — the position
+// normalised to the screen, the scroll wheel, and the middle button as a pan state.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "input/InputState.h"
+
+class InputHandler : public engine::ComponentOf<InputHandler> {
+public:
+    static InputHandler* Singleton() { return singleton.Get(); }
+    static const glm::vec2& MousePos() { return mousePos; }
+    static const glm::vec2& MouseScrollDelta() { return mouseScrollDelta; }
+    static InputState Pan() { return pan; }
+
+    void Awake() override;
+    void Update() override;
+
+    static void ResetForTests();
+
+private:
+    static inline engine::Ref<InputHandler> singleton;
+    static inline glm::vec2 mousePos{0.0f};
+    static inline glm::vec2 mouseScrollDelta{0.0f};
+    static inline InputState pan = InputState::NONE;
+};

@@ -1,0 +1,68 @@
+// InputHandler, GyroPan and CameraFollow: pointer readings, the pan disc, the eased follow.
+#include <gtest/gtest.h>
+
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "input/CameraFollow.h"
+#include "input/GyroPan.h"
+#include "input/InputHandler.h"
+#include "support/TestWorld.h"
+
+TEST(InputHandlerTest, NormalisesThePointerAndReadsTheMiddleButtonAsPan) {
+    engine::Input::ResetForTests();
+    InputHandler::ResetForTests();
+    engine::Screen::SetSize(1000, 2000);
+    TestWorld tw;
+    InputHandler* first = tw->CreateNode("a")->AddComponent<InputHandler>();
+    tw->CreateNode("b")->AddComponent<InputHandler>();
+    EXPECT_EQ(InputHandler::Singleton(), first);
+
+    engine::Input::InjectMouseMove({250, 500});
+    engine::Input::InjectMouseButton(2, true);
+    engine::Input::InjectMouseButton(2, false);  // pressed and released within one frame
+    tw.Step();
+    EXPECT_EQ(InputHandler::MousePos(), glm::vec2(0.25f, 0.25f));
+    EXPECT_EQ(InputHandler::Pan(), InputState::Down);
+    tw.Step();
+    EXPECT_EQ(InputHandler::Pan(), InputState::Up);
+    tw.Step();
+    EXPECT_EQ(InputHandler::Pan(), InputState::NONE);
+    engine::Input::ResetForTests();
+    InputHandler::ResetForTests();
+    engine::Screen::SetSize(1080, 1920);
+}
+
+TEST(GyroPanTest, StaysInsideItsDiscAndSnapsHomeWhenSwitchedOff) {
+    engine::Input::ResetForTests();
+    TestWorld tw;
+    engine::Node* n = tw->CreateNode("pan");
+    auto* pan = n->AddComponent<GyroPan>();
+    tw.Step();
+    EXPECT_TRUE(pan->GyroEnabled());
+    for (int i = 0; i < 200; ++i) {
+        engine::Input::InjectGyro({0.0f, 2.0f, 0.0f});
+        tw.Step();
+    }
+    EXPECT_NEAR(glm::length(pan->panTarget), pan->maxPan, 1e-5f);
+    EXPECT_NEAR(n->LocalPosition().x, pan->maxPan, 1e-3f);
+    pan->SetGyroEnabled(false);
+    EXPECT_EQ(n->LocalPosition(), glm::vec3(0.0f));
+    engine::Input::ResetForTests();
+}
+
+TEST(CameraFollowTest, KeepsItsHorizontalOffsetAndItsOwnHeight) {
+    TestWorld tw(0.05);  // at 0.05 s a frame the follow arrives in one frame
+    engine::Node* target = tw->CreateNode("target");
+    engine::Node* cam = tw->CreateNode("cam");
+    cam->SetPosition({2, 5, -3});
+    auto* follow = cam->AddComponent<CameraFollow>();
+    follow->target = target;
+    tw.Step();
+    EXPECT_FLOAT_EQ(follow->XOffset, 2.0f);
+    EXPECT_FLOAT_EQ(follow->ZOffset, -3.0f);
+    target->SetPosition({10, 100, 10});
+    tw.Step();
+    EXPECT_NEAR(cam->Position().x, 12.0f, 1e-5f);
+    EXPECT_NEAR(cam->Position().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(cam->Position().z, 7.0f, 1e-5f);
+}

@@ -1,0 +1,158 @@
+// CanvasManager: panels by name, the shared click and pulse, the options and the loading reveal.
+#include "ui/CanvasManager.h"
+
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/AudioManager.h"
+#include "engine/Haptics.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/LoadingdAnimationManager.h"
+#include "ui/OptionsManager.h"
+
+namespace {
+
+engine::Ref<CanvasManager>& SingletonSlot() {
+    static engine::Ref<CanvasManager> slot;
+    return slot;
+}
+
+template <class T>
+T* Checked(const engine::Ref<T>& ref, const char* kind) {
+    if (T* p = ref.Get()) return p;
+    engine::Log::Error(std::string("[CANVAS] Reference to the ") + kind + " is null, please set it.");
+    return nullptr;
+}
+
+// Lower case, without leading and trailing white space.
+std::string Normalised(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    std::string out(s.substr(b, e - b));
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+CanvasManager::CanvasManager(const CanvasManager& other)
+    : ComponentOf<CanvasManager>(other),
+      cam(other.cam),
+      canvasRect(other.canvasRect),
+      canvasScaler(other.canvasScaler),
+      panels(other.panels),
+      autoLoadingClose(other.autoLoadingClose),
+      optionsManager(other.optionsManager) {}
+
+CanvasManager* CanvasManager::Singleton() { return SingletonSlot().Get(); }
+
+engine::Camera* CanvasManager::Camera() {
+    CanvasManager* m = Singleton();
+    return m ? Checked(m->cam, "camera") : nullptr;
+}
+
+engine::RectTransform* CanvasManager::CanvasRect() {
+    CanvasManager* m = Singleton();
+    return m ? Checked(m->canvasRect, "canvas rect") : nullptr;
+}
+
+engine::CanvasScaler* CanvasManager::CanvasScaler() {
+    CanvasManager* m = Singleton();
+    return m ? Checked(m->canvasScaler, "canvas scaler") : nullptr;
+}
+
+::OptionsManager* CanvasManager::OptionsManager() {
+    CanvasManager* m = Singleton();
+    return m ? m->optionsManager.Get() : nullptr;
+}
+
+bool CanvasManager::PanelOpen() {
+    CanvasManager* m = Singleton();
+    if (!m) return false;
+    for (const auto& panel : m->panels)
+        if (panel && panel->ActiveSelf()) return true;
+    return false;
+}
+
+void CanvasManager::SoundClick() { AudioManager::PlaySfx("ClickMenu", false); }
+
+void CanvasManager::Vibrate() { Vibrate(1, 0.3f); }
+
+void CanvasManager::Vibrate(int times, float interval) {
+    if (CanvasManager* m = Singleton(); m && m->GetNode() && m->GetNode()->ActiveInHierarchy())
+        m->StartRoutine(_Vibrate(times, interval));
+}
+
+engine::Routine CanvasManager::_Vibrate(int times, float interval) {
+    if (!::OptionsManager::GetOption(::OptionsManager::OptionType::Vibrate)) co_return;
+    for (float t = 0.0f; t < interval * static_cast<float>(times); t += interval) {
+        engine::Haptics::Pulse();
+        co_await engine::WaitSeconds(interval);
+    }
+}
+
+bool CanvasManager::IsPanel(const engine::Node* panel, std::string_view name) {
+    if (!panel) return false;
+    const std::string n = Normalised(panel->Name());
+    const std::string m = Normalised(name);
+    return n == m || n == "pnl_" + m;
+}
+
+void CanvasManager::SetOptionsManagerRef(::OptionsManager* manager) { optionsManager = manager; }
+
+void CanvasManager::Awake() { InitSingleton(); }
+
+void CanvasManager::InitSingleton() {
+    SingletonSlot() = this;
+    onPanelChanged = [](const PanelList&) {};
+    ::OptionsManager* options = optionsManager.Get();
+    if (options) {
+        onPanelOpen = engine::Event<engine::Node*>::Handler::Bind(options, &::OptionsManager::OnPanelsOpen);
+        options->Init();
+    } else {
+        onPanelOpen = [](engine::Node*) {};
+    }
+    if (autoLoadingClose) LoadingdAnimationManager::CloseLoading(nullptr);
+}
+
+void CanvasManager::Update() {
+    if (::OptionsManager* options = optionsManager.Get()) options->BatteryAutoSet();
+}
+
+void CanvasManager::OpenPanel(const std::string& name) {
+    SoundClick();
+    bool shown = false;
+    for (const auto& ref : panels) {
+        engine::Node* panel = ref.Get();
+        if (!panel) continue;
+        panel->SetActive(IsPanel(panel, name));
+        if (panel->ActiveSelf()) {
+            onPanelOpen(panel);
+            shown = true;
+        }
+    }
+    if (!shown) onPanelOpen(nullptr);
+    onPanelChanged(panels);
+}
+
+void CanvasManager::Describe(nlohmann::json& out) const {
+    nlohmann::json open = nlohmann::json::array();
+    for (const auto& p : panels)
+        if (p && p->ActiveSelf()) open.push_back(p->Name());
+    out["openPanels"] = open;
+    out["autoLoadingClose"] = autoLoadingClose;
+}
+
+void CanvasManager::DeclareRefs(const engine::RefRemap& remap) {
+    remap(cam);
+    remap(canvasRect);
+    remap(canvasScaler);
+    remap(panels);
+    remap(optionsManager);
+}

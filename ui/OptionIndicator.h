@@ -1,0 +1,25 @@
+// OptionIndicator: shows an option's stored state on its button — an on or off icon and a short
+// "ON" / "OFF" / "AUTO" caption. Used where the options manager keeps no icon itself (battery).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Sprite.h"
+#include "ui/OptionsManager.h"
+
+namespace engine {
+class Text;
+class UiImage;
+}  // namespace engine
+
+class OptionIndicator : public engine::ComponentOf<OptionIndicator> {
+public:
+    OptionsManager::OptionType type = OptionsManager::OptionType::Battery;
+    engine::Ref<engine::UiImage> image;
+    const engine::Sprite* onSprite = nullptr;
+    const engine::Sprite* offSprite = nullptr;
+    engine::Ref<engine::Text> caption;  // optional
+
+    void LateUpdate() override;
+    void DeclareRefs(const engine::RefRemap& remap) override;
+};
