@@ -18,6 +18,14 @@ bool ParseDouble(const std::string& text, double& out) {
     return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 
+// Positions are screen pixels held as floats. A million either way lies far beyond any screen, and keeps
+// every position and every drag's span finite and exact enough once it is a float.
+constexpr double maxPosition = 1e6;
+
+bool InRange(const double* positions, std::size_t count) {
+    return std::all_of(positions, positions + count, [](double p) { return std::fabs(p) <= maxPosition; });
+}
+
 std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> words;
     std::istringstream in{std::string(line)};
@@ -57,11 +65,13 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::vector
             return true;
         };
         double v[5];
+        auto outOfRange = [&] { return fail(verb + " positions are pixels from -1000000 to 1000000"); };
         if (verb == "tap") {
             if (w.size() == 3 && !ParseDouble(w[2], v[0])) {
                 a.kind = Kind::TapNode;
                 a.node = w[2];
             } else if (numbers(2, v)) {
+                if (!InRange(v, 2)) return outOfRange();
                 a.kind = Kind::Tap;
                 a.from = {v[0], v[1]};
             } else {
@@ -69,6 +79,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::vector
             }
         } else if (verb == "down" || verb == "move") {
             if (!numbers(2, v)) return fail(verb + " wants <x> <y>");
+            if (!InRange(v, 2)) return outOfRange();
             a.kind = verb == "down" ? Kind::Down : Kind::Move;
             a.from = {v[0], v[1]};
         } else if (verb == "up") {
@@ -76,6 +87,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::vector
             a.kind = Kind::Up;
         } else if (verb == "drag") {
             if (!numbers(5, v) || v[4] < 0) return fail("drag wants <x1> <y1> <x2> <y2> <duration>");
+            if (!InRange(v, 4)) return outOfRange();
             a.kind = Kind::Drag;
             a.from = {v[0], v[1]};
             a.to = {v[2], v[3]};

@@ -5,6 +5,7 @@
 // calls, triangles and heap allocations per steady frame (which must be 0).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>

@@ -260,6 +260,11 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     m->moneyRainEffect = BuildMoneyRain(world, canvas);
 
     PanelsBuild panels = BuildPanels(world, canvas, *m, *options);
+    // The pause button sits above its own panel, so a second press closes it again.
+    engine::Node* topOverlay = HudWidgets::Rect(world, canvas, "TopOverlay",
+                                                {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
+    topOverlay->SetSiblingIndex(panels.pause->SiblingIndex() + 1);
+    if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) pauseButton->SetParent(topOverlay, false);
     m->panels = {panels.pause, panels.levelUp, panels.nextBuilding};
     m->popIns = panels.popIns;
     m->levelUpPanel = panels.levelUp;

@@ -298,9 +298,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
             if (e.key.repeat) break;
             const bool down = e.type == SDL_KEYDOWN;
             const SDL_Keycode sym = e.key.keysym.sym;
-            // Desktop window keys: F11 or F toggle fullscreen, Escape leaves it. The game sees them too.
-            if (down && (sym == SDLK_F11 || sym == SDLK_f)) SetFullscreen(!IsFullscreen());
-            else if (down && sym == SDLK_ESCAPE && IsFullscreen()) SetFullscreen(false);
+            // Desktop window key: F11 toggles fullscreen. Every key also reaches the game (Escape pauses,
+            // F shows the frame rate).
+            if (down && sym == SDLK_F11) SetFullscreen(!IsFullscreen());
             const Key key = Input::KeyFromSdl(sym);
             if (key != Key::Unknown) Input::InjectKey(key, down);
             break;

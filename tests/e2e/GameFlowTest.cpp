@@ -1,0 +1,190 @@
+// The whole game, run headless as a player would meet it: fresh installs, stored progress, quitting
+// at awkward moments, damaged stores, the pause button from a script, and the bot playing through.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "GondolaRun.h"
+#include "engine/Files.h"
+#include "engine/Prefs.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string StoreOf(const TempDir& dir) { return dir.Path() + "/prefs.sqlite"; }
+
+void Store(const TempDir& dir, const std::function<void(engine::Prefs&)>& fill) {
+    engine::Prefs prefs;
+    prefs.Open(StoreOf(dir));
+    fill(prefs);
+    prefs.Flush();
+    prefs.Close();
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+const nlohmann::json* NodeNamed(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& n : dump["nodes"])
+        if (n["name"] == name) return &n;
+    return nullptr;
+}
+
+std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--headless", "--data-dir", dir.Path()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+}  // namespace
+
+TEST(GameFlowTest, AFreshInstallPlaysBuildingZeroWithAThousandAndWinningStoresOne) {
+    TempDir dir;
+    GondolaResult start = RunGondola(Headless(dir, {"--frames", "10"}));
+    ASSERT_EQ(start.status, 0) << start.err;
+    EXPECT_EQ(start.summary["building"], "0");
+    EXPECT_EQ(start.summary["money"], "1000");
+    EXPECT_EQ(start.summary["player_level"], "1");
+
+    GondolaResult won = RunGondola(Headless(dir, {"--autoplay", "--levels", "1", "--seconds", "900"}));
+    ASSERT_EQ(won.status, 0) << won.err;
+    EXPECT_EQ(won.summary["levels_won"], "1");
+    EXPECT_EQ(StoredPrefs(dir.Path())["game:levelCurrent"], "int 1");
+}
+
+TEST(GameFlowTest, AStoredIndexPastTheLastBuildingPlaysTheLastAndItsWinStoresOneMore) {
+    TempDir dir;
+    Store(dir, [](engine::Prefs& p) {
+        p.SetInt("prefs_version", 5);
+        p.SetInt("game:levelCurrent", 70);
+    });
+    GondolaResult run = RunGondola(Headless(dir, {"--autoplay", "--levels", "1", "--seconds", "3000"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    int last = std::stoi(run.summary["building"]);
+    EXPECT_GE(last, 4);
+    EXPECT_EQ(run.summary["levels_won"], "1");
+    EXPECT_EQ(StoredPrefs(dir.Path())["game:levelCurrent"], "int " + std::to_string(last + 1));
+}
+
+TEST(GameFlowTest, QuittingDuringPlayReplaysTheSameBuildingUnpaintedWithProgressKept) {
+    TempDir dir;
+    GondolaResult first = RunGondola(Headless(dir, {"--autoplay", "--seconds", "40"}));
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.summary["levels_won"], "0");
+    std::string dump = dir.Path() + "/dump.json";
+    GondolaResult again = RunGondola(Headless(dir, {"--frames", "240", "--dump", dump}));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.summary["building"], first.summary["building"]);
+    EXPECT_EQ(again.summary["money"], first.summary["money"]);
+    EXPECT_EQ(again.summary["speed_level"], first.summary["speed_level"]);
+    EXPECT_EQ(again.summary["unit_level"], first.summary["unit_level"]);
+    EXPECT_EQ(again.summary["xp"], first.summary["xp"]);
+    nlohmann::json scene = ReadJson(dump);
+    ASSERT_TRUE(scene.is_object());
+    bool sawLevel = false;
+    for (const auto& n : scene["nodes"])
+        for (const auto& c : n["components"])
+            if (c["type"] == "Level" && n["activeInHierarchy"] == true) {
+                sawLevel = true;
+                for (const auto& section : c["paintProgress"]) EXPECT_DOUBLE_EQ(section["paint"].get<double>(), 0.0);
+            }
+    EXPECT_TRUE(sawLevel);
+}
+
+TEST(GameFlowTest, QuittingOnTheNextBuildingPanelStartsTheNextBuilding) {
+    TempDir dir;
+    GondolaResult won = RunGondola(Headless(dir, {"--autoplay", "--levels", "1", "--seconds", "900"}));
+    ASSERT_EQ(won.status, 0) << won.err;
+    GondolaResult next = RunGondola(Headless(dir, {"--frames", "5"}));
+    EXPECT_EQ(next.summary["building"], "1");
+}
+
+TEST(GameFlowTest, AnOldStoredVersionWipesTheStoreAndTheCurrentOneKeepsIt) {
+    for (int version : {4, 5}) {
+        SCOPED_TRACE(version);
+        TempDir dir;
+        Store(dir, [&](engine::Prefs& p) {
+            p.SetInt("prefs_version", version);
+            p.SetFloat("player:money", 5000.0f);
+            p.SetInt("game:levelCurrent", 2);
+        });
+        GondolaResult run = RunGondola(Headless(dir, {"--frames", "5"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.summary["money"], version == 4 ? "1000" : "5000");
+        EXPECT_EQ(run.summary["building"], version == 4 ? "0" : "2");
+        EXPECT_EQ(StoredPrefs(dir.Path())["prefs_version"], "int 5");
+    }
+}
+
+TEST(GameFlowTest, ACorruptStoreStartsAFreshGameWithAnError) {
+    TempDir dir;
+    {
+        std::ofstream garbage(StoreOf(dir), std::ios::binary);
+        for (int i = 0; i < 4096; ++i) garbage.put(static_cast<char>((i * 37) & 0xFF));
+    }
+    GondolaResult run = RunGondola(Headless(dir, {"--frames", "5"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.summary["money"], "1000");
+    bool reported = false;
+    for (const std::string& line : run.ErrLines())
+        if (line.rfind("E [PREFS] ", 0) == 0) reported = true;
+    EXPECT_TRUE(reported) << run.err;
+}
+
+TEST(GameFlowTest, AScriptTapsThePauseButtonOpenAndShut) {
+    TempDir dir;
+    auto runScript = [&](const std::string& script) {
+        std::string path = dir.Path() + "/script.txt";
+        engine::Files::WriteText(path, script);
+        std::string dump = dir.Path() + "/dump.json";
+        GondolaResult r = RunGondola(Headless(dir, {"--input", path, "--dump", dump}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return ReadJson(dump);
+    };
+    nlohmann::json open = runScript("2 tap 540 960\n8 tap btn_pause\n10 quit\n");
+    const nlohmann::json* panel = NodeNamed(open, "pnl_pause");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ((*panel)["activeInHierarchy"], true);
+
+    nlohmann::json shut = runScript("2 tap 540 960\n8 tap btn_pause\n10 tap btn_pause\n13 quit\n");
+    panel = NodeNamed(shut, "pnl_pause");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ((*panel)["activeInHierarchy"], false);
+}
+
+TEST(GameFlowTest, AMalformedScriptOrABadOptionExitsWithTwo) {
+    TempDir dir;
+    std::string path = dir.Path() + "/bad.txt";
+    engine::Files::WriteText(path, "1 tap 10 10\n2 wiggle\n");
+    GondolaResult bad = RunGondola(Headless(dir, {"--input", path}));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+    EXPECT_EQ(RunGondola({"--bogus"}).status, 2);
+}
+
+TEST(GameFlowTest, TheBotPlaysTwoBuildingsThroughWithTheExpectedLog) {
+    TempDir dir;
+    GondolaResult run = RunGondola(Headless(dir, {"--autoplay", "--levels", "2", "--seconds", "1800"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.summary["levels_won"], "2");
+    EXPECT_EQ(run.summary["building"], "1");
+    EXPECT_EQ(StoredPrefs(dir.Path())["game:levelCurrent"], "int 2");
+    const std::vector<std::string> wake = {
+        "I [GAME] Init game hub.",          "I [GAME] Game has 3 Awake events.",
+        "I [GAME] Game has 12 Start events.", "I [GAME] Game has 8 LevelInit events.",
+        "I [GAME] Game has 2 Play events.",  "I [GAME] Game has 5 End events.",
+        "I [GAME] Events inited.",           "I [GAME] Awake event.",
+        "I [GAME] Load player.",
+    };
+    std::vector<std::string> lines = run.ErrLines();
+    auto it = std::search(lines.begin(), lines.end(), wake.begin(), wake.end());
+    EXPECT_NE(it, lines.end()) << run.err.substr(0, 2000);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "I [GAME] GAME ENDED! Player: WINS!"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "I [GAME] Init game hub."), 2);  // one reload
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("summary: levels_won=2 building=1 money=", 0), 0u) << lines.back();
+}
