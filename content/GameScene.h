@@ -11,9 +11,9 @@ class World;
 // between the building's face 0 (towards -z) and face 1 (towards +x).
 struct GameCameraLayout {
     float holderYaw = -45.0f;
-    float restHeight = 2.0f;     // above the holder
-    float restDistance = 16.5f;  // behind the holder, along the holder's -z
-    float fieldOfView = 50.0f;
+    float restHeight = 2.6f;     // above the holder
+    float restDistance = 16.0f;  // behind the holder, along the holder's -z
+    float fieldOfView = 54.0f;
 };
 
 void BuildGameScene(engine::World& world);

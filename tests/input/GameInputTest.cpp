@@ -7,6 +7,9 @@
 #include "engine/Input.h"
 #include "engine/Quat.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Sprites.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
 #include "input/CameraDrag.h"
 #include "input/GameInput.h"
 #include "support/TestWorld.h"
@@ -211,4 +214,27 @@ TEST_F(GameInputTest, ShakeKeepsAStrongerRunningShakeAndLetsAStrongerOneReplaceI
     EXPECT_FLOAT_EQ(input->shakeForce, -1.0f);
     EXPECT_FLOAT_EQ(input->shakeTime, 1.0f);
     EXPECT_LT(glm::length(input->camShakeOffset), 1e-4f);
+}
+
+TEST_F(GameInputTest, ATapOverTheInterfaceIsDroppedAndOneBesideItIsNot) {
+    engine::UiSystem ui(tw.world());
+    Make();
+    engine::Canvas* canvas = engine::UiBuilder::CreateCanvas(tw.world(), "Canvas");
+    // A button-sized image in the bottom-left corner of the screen.
+    engine::UiBuilder::CreateImage(canvas->GetNode(), "btn", engine::UiBuilder::Place::At({0, 0}, {0, 0}, {300, 300}),
+                                   engine::Sprites::Get("white"), engine::Color::White());
+    tw.Step();
+    Enter(Game::State::Play);
+    auto tap = [&](glm::vec2 p) {
+        engine::Input::InjectTouchDown(0, p);
+        tw.Step();
+        engine::Input::InjectTouchUp(0, p);
+        tw.Step(2);
+    };
+    tap({100, 100});  // on the image: the interface takes it
+    EXPECT_TRUE(taps.empty());
+    tap({700, 1200});
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], glm::vec2(700, 1200));
+    tw->Clear();
 }
