@@ -33,7 +33,7 @@ bool GameData::Read(std::string_view text, std::string_view source, GameData& re
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double (out_of_range)
         engine::Log::Error("[GAME DATA] ERROR: '" + std::string(source) +
                            "' is not valid JSON, keeping the defaults: " + e.what());
         return false;

@@ -1,6 +1,7 @@
 // KitCulture: invariant number texts through {fmt} and <charconv>, which never read the process locale.
 #include "kit/KitCulture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,36 @@ std::string FormatGeneral(T value, int digits) {
     return fmt::format("{:.{}G}", value, digits);
 }
 
+// The same unsigned number text divided by ten, by moving its decimal point one place to the left.
+std::string TenthOf(std::string_view text) {
+    std::string digits(text);
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos) point = std::min(digits.find_first_of("eE"), digits.size());
+    else digits.erase(point, 1);
+    if (point <= 1) return (point == 0 ? "0.0" : "0.") + digits;
+    digits.insert(point - 1, 1, '.');
+    return digits;
+}
+
+// Whether an unsigned number text that overflows T is no more than the largest finite T as Format writes
+// it: with 15 digits the largest double is written rounded up ("1.79769313486232E+308") and must read
+// back. Both are compared a tenth as large, where they fit T.
+template <class T>
+bool RoundedMax(std::string_view text) {
+    auto tenth = [](std::string_view number, T& value) {
+        const std::string scaled = TenthOf(number);
+        const auto result = std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
+        return result.ec == std::errc() && result.ptr == scaled.data() + scaled.size();
+    };
+    static const T limit = [&] {
+        T value{};
+        tenth(FormatGeneral(std::numeric_limits<T>::max(), sizeof(T) == sizeof(float) ? 7 : 15), value);
+        return value;
+    }();
+    T value{};
+    return tenth(text, value) && value > 1 && value <= limit;
+}
+
 template <class T>
 std::optional<T> ParseFloating(std::string_view text) {
     text = KitCulture::Trim(text);
@@ -49,8 +80,13 @@ std::optional<T> ParseFloating(std::string_view text) {
     // from_chars takes no sign of its own here: one sign only, and it was taken above.
     if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
     T value{};
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == end && RoundedMax<T>(text)) {
+        value = std::numeric_limits<T>::max();
+    } else if (result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 
