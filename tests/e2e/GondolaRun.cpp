@@ -39,9 +39,10 @@ double GondolaResult::Number(const std::string& key) const {
 }
 
 GondolaResult RunGondola(const std::vector<std::string>& args) {
+    // GP_GONDOLA points at another build of the program; by default the one built beside the tests.
     const char* program = std::getenv("GP_GONDOLA");
+    if (!program || !*program) program = GP_GONDOLA_PATH;
     GondolaResult result;
-    if (!program) return result;
     char outTemplate[] = "/tmp/gp_e2e_out_XXXXXX";
     char errTemplate[] = "/tmp/gp_e2e_err_XXXXXX";
     int outFd = mkstemp(outTemplate);

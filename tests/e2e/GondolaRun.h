@@ -17,7 +17,7 @@ struct GondolaResult {
     double Number(const std::string& key) const;
 };
 
-// Runs gondola (path from GP_GONDOLA) with the arguments; returns what it did.
+// Runs gondola (the one built with the tests, or GP_GONDOLA's) with the arguments; returns what it did.
 GondolaResult RunGondola(const std::vector<std::string>& args);
 // The sorted `--print-prefs` listing for a data folder, as key -> "type value".
 std::map<std::string, std::string> StoredPrefs(const std::string& dataDir);
