@@ -5,6 +5,7 @@
 #include "content/BuildingBuilder.h"
 #include "content/BuildingTable.h"
 #include "content/Hud.h"
+#include "content/Scenery.h"
 #include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -44,6 +45,7 @@ void BuildGameScene(engine::World& world) {
     sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
     sun->AddComponent<engine::Light>();
 
+    BuildScenery(world, BuildingGroundHeight(BuildingTable::At(0)));
     engine::Node* buildings = world.CreateNode("Buildings");
     std::vector<engine::Ref<Level>> levels;
     for (int i = 0; i < BuildingTable::Count(); ++i) {
