@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* CannotSave = " Progress cannot be saved; playing on in memory.";
+constexpr std::uintmax_t SqliteHeaderSize = 100;  // bytes at the start of every SQLite file
 constexpr int FirstRetrySpacing = 60;   // Flush calls, about a second of frames
 constexpr int LongestRetrySpacing = 3600;
 
@@ -345,6 +346,20 @@ Prefs::OpenResult Prefs::OpenFile(const std::string& filePath, std::string& reas
         reason = std::string("the file cannot be read: ") + std::strerror(errno);
         return OpenResult::Damaged;
     }
+    // SQLite takes a file too short for its header as a new, empty database; but a store once written
+    // is never that short, so its contents were lost. Say so (unless the journal beside it holds them).
+    if (exists && fs::file_size(filePath, ec) < SqliteHeaderSize && !ec) {
+        bool journalled = false;
+        for (const char* suffix : {"-wal", "-journal"}) {
+            const std::uintmax_t size = fs::file_size(filePath + suffix, ec);
+            journalled = journalled || (!ec && size > 0);
+        }
+        if (!journalled) {
+            reason = "the file is empty or cut short";
+            return OpenResult::Damaged;
+        }
+    }
+    ec.clear();
     const bool folderWritable = CanAccess(folder, true);
     if (!folderWritable || (exists && !CanAccess(filePath, true))) {
         const bool loaded = exists && LoadReadOnly(filePath);

@@ -29,14 +29,21 @@ T* Checked(const engine::Ref<T>& ref, const char* kind) {
     return nullptr;
 }
 
-// Lower case, without leading and trailing white space.
-std::string Normalised(std::string_view s) {
+// Without leading and trailing white space.
+std::string_view Trimmed(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    std::string out(s.substr(b, e - b));
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return s.substr(b, e - b);
+}
+
+// Equal ignoring case; compares in place, so a panel lookup on a press allocates nothing.
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -99,9 +106,11 @@ engine::Routine CanvasManager::_Vibrate(int times, float interval) {
 
 bool CanvasManager::IsPanel(const engine::Node* panel, std::string_view name) {
     if (!panel) return false;
-    const std::string n = Normalised(panel->Name());
-    const std::string m = Normalised(name);
-    return n == m || n == "pnl_" + m;
+    const std::string_view n = Trimmed(panel->Name());
+    const std::string_view m = Trimmed(name);
+    constexpr std::string_view prefix = "pnl_";
+    return EqualNoCase(n, m) || (n.size() >= prefix.size() && EqualNoCase(n.substr(0, prefix.size()), prefix) &&
+                                 EqualNoCase(n.substr(prefix.size()), m));
 }
 
 void CanvasManager::SetOptionsManagerRef(::OptionsManager* manager) { optionsManager = manager; }

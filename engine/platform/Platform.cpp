@@ -2,6 +2,7 @@
 #include "engine/platform/Platform.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -29,6 +30,13 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
     auto sdl = std::make_unique<SdlPlatform>();
     if (!sdl->Open(options, offscreen, error)) {
         if (!offscreen && !HasDisplay()) error += "; there is no display to open a window on (use --headless)";
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver when no display answers; a game nobody can see is no
+    // window, unless SDL_VIDEODRIVER asked for it.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!offscreen && std::string(sdl->Name()) == "offscreen" && !(asked && *asked)) {
+        error = "no display to open a window on (use --headless, or --screenshot to draw offscreen)";
         return nullptr;
     }
     return sdl;

@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -119,6 +120,7 @@ GlRenderBackend::~GlRenderBackend() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
+    ReleaseTargets();
     for (auto& t : textures_) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture_);
     const GLuint vaos[3] = {batchVao_, uiVao_, emptyVao_};
@@ -211,6 +213,12 @@ bool GlRenderBackend::Init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    GLint surfaceSamples = 0, maxSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &surfaceSamples);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = surfaceSamples > 0 ? 0 : std::min(4, static_cast<int>(maxSamples));
+    if (samples_ == 1) samples_ = 0;
+
     glFrontFace(GL_CW);  // front faces wind clockwise in the left-handed world
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
@@ -220,10 +228,54 @@ bool GlRenderBackend::Init() {
     return ready_;
 }
 
+void GlRenderBackend::ReleaseTargets() {
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    const GLuint rbs[3] = {msaaColor_, msaaDepth_, resolveColor_};
+    glDeleteRenderbuffers(3, rbs);
+    msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+}
+
+void GlRenderBackend::EnsureTargets(int width, int height) {
+    if (samples_ == 0 || (msaaFbo_ && width == targetWidth_ && height == targetHeight_)) return;
+    ReleaseTargets();
+    glGenRenderbuffers(1, &msaaColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &msaaDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &msaaFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!msaaOk || !resolveOk) {
+        Log::Warning("[RENDER] Multisampled drawing is unavailable; edges will not be smoothed.");
+        ReleaseTargets();
+        samples_ = 0;
+        return;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
 void GlRenderBackend::BeginFrame(int width, int height) {
     frame_++;
     width_ = width;
     height_ = height;
+    resolved_ = false;
+    EnsureTargets(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -466,10 +518,12 @@ bool GlRenderBackend::ReadPixels(Image& out) {
     std::vector<std::uint8_t> rows(out.rgba.size());
     while (glGetError() != GL_NO_ERROR) {
     }
-    // The default read buffer is the one being drawn (the back buffer, or the only one of a pbuffer).
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The resolved picture, or the default read buffer: the one being drawn (the back buffer, or the
+    // only buffer of a pbuffer).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_ ? resolveFbo_ : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) return false;
     // GL reads the bottom row first; the picture keeps the top row first. The frame is opaque.
     const std::size_t stride = static_cast<std::size_t>(width_) * 4;
@@ -501,6 +555,18 @@ void GlRenderBackend::EvictUnused() {
 
 void GlRenderBackend::EndFrame() {
     if (!ready_) return;
+    if (msaaFbo_) {
+        // Resolve the samples (same format both sides, as ES asks), then hand the frame to the surface.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        resolved_ = true;
+    }
     if (frame_ % kEvictAfterFrames == 0) EvictUnused();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !reportedError_) {

@@ -62,6 +62,8 @@ private:
     void ApplyState(const DrawState& state, bool mirrored);
     GpuMesh* Upload(const Mesh& mesh);
     void EvictUnused();
+    void EnsureTargets(int width, int height);
+    void ReleaseTargets();
 
     bool es_ = false;
     bool ready_ = false;
@@ -80,6 +82,14 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     unsigned emptyVao_ = 0;
     unsigned whiteTexture_ = 0;
+
+    // When the surface itself has no multisampling (offscreen surfaces), frames are drawn into a
+    // multisampled target and resolved at the end of the frame, so edges stay smooth everywhere.
+    int samples_ = 0;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    unsigned resolveFbo_ = 0, resolveColor_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool resolved_ = false;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::vector<Texture> textures_;  // handle = index + 1; 0 is plain white

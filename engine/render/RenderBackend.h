@@ -97,8 +97,10 @@ public:
     // Makes a texture of the atlas current for `key` (re-uploaded when its version or size changes);
     // returns the handle for UiPass::texture.
     virtual int UpdateTexture(const void* key, const UiAtlas& atlas) = 0;
-    // The frame drawn so far; false when there is nothing to read (no GPU).
+    // The finished frame (valid after EndFrame until the next BeginFrame); false when there is
+    // nothing to read (no GPU).
     virtual bool ReadPixels(Image& out) = 0;
+    // Ends the frame: everything drawn is in the surface, ready for the platform to present.
     virtual void EndFrame() {}
 };
 

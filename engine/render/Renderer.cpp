@@ -118,11 +118,11 @@ void Renderer::OnRender(World& world) {
 void Renderer::OnEndOfFrame(World& world) {
     if (frameOpen_) {
         DrawQueuedUi();
+        backend_->EndFrame();
         if (!capturePath_.empty()) {
             SaveScreenshot(capturePath_);
             capturePath_.clear();
         }
-        backend_->EndFrame();
     }
     frameOpen_ = false;
     uiQueued_ = 0;

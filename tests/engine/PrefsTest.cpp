@@ -344,6 +344,12 @@ std::string Garbage(size_t size, unsigned seed) {
 
 std::vector<DamageCase> DamageCases() {
     return {
+        {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }},
+        {"a file cut inside the header",
+         [](const std::string& p) {
+             WriteLargeStore(p);
+             fs::resize_file(p, 1);
+         }},
         {"random bytes", [](const std::string& p) { WriteBytes(p, Garbage(5000, 1)); }},
         {"zeros", [](const std::string& p) { WriteBytes(p, std::string(8192, '\0')); }},
         {"a header then garbage",
@@ -404,18 +410,16 @@ TEST(PrefsTest, ADamagedFileIsReportedMovedAsideAndReplaced) {
     }
 }
 
-TEST(PrefsTest, AnEmptyFileIsAFreshStore) {
+TEST(PrefsTest, AnEmptyFileBesideAJournalIsOpenedWithTheJournal) {
+    // A kill just after the store was made can leave its contents in the journal alone.
     TempDir dir;
     const std::string path = dir.File("prefs.db");
     WriteBytes(path, "");
+    WriteBytes(path + "-journal", Garbage(512, 4));
     LogCapture log;
     Prefs prefs;
     EXPECT_TRUE(prefs.Open(path));
-    EXPECT_TRUE(log.Lines().empty());
-    prefs.SetInt("a", 1);
-    prefs.Close();
-    ASSERT_TRUE(prefs.Open(path));
-    EXPECT_EQ(1, prefs.GetInt("a"));
+    EXPECT_TRUE(FindAside(dir.Path(), "prefs.db").empty()) << "a journalled store was set aside";
 }
 
 TEST(PrefsTest, AnUnreadableFileIsMovedAside) {
