@@ -1,5 +1,5 @@
 # The README's commands: `make play` and `make test`, and their friends.
-.PHONY: play test build release debug bench fuzz deps clean
+.PHONY: play test build release debug bench soak fuzz deps clean
 
 ASAN_OPTIONS ?= detect_leaks=1
 export ASAN_OPTIONS
@@ -24,8 +24,20 @@ test: release debug
 	ctest --preset release
 	ctest --preset debug
 
+# One table of whole-game figures; BENCH_MICRO=1 adds the engine's micro-benchmarks.
 bench: release
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@scripts/bench build/release
+
+# The store under kill -9 (100 rounds), then thirty buildings on an AddressSanitizer build (leaks) and
+# on the release build (memory flat, pools bounded). SOAK_ROUNDS and SOAK_LEVELS change the lengths.
+SOAK_ROUNDS ?= 100
+SOAK_LEVELS ?= 30
+soak: release
+	cmake -S . -B build/soak-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_SANITIZE=ON \
+		-DGP_TESTS=OFF -DGP_BENCH=OFF >/dev/null
+	cmake --build build/soak-asan --target gondola
+	@scripts/soak --rounds $(SOAK_ROUNDS) --levels $(SOAK_LEVELS) --gondola build/release/gondola \
+		--asan-gondola build/soak-asan/gondola
 
 # libFuzzer programs built with clang; each runs FUZZ_SECONDS (default 30), then one summary line each.
 FUZZ_SECONDS ?= 30
