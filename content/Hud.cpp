@@ -2,6 +2,8 @@
 // sounds come from their own builders.
 #include "content/Hud.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include <array>
 #include <string>
 
@@ -264,7 +266,16 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     engine::Node* topOverlay = HudWidgets::Rect(world, canvas, "TopOverlay",
                                                 {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
     topOverlay->SetSiblingIndex(panels.pause->SiblingIndex() + 1);
-    if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) pauseButton->SetParent(topOverlay, false);
+    if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) {
+        auto* rect = pauseButton->GetComponent<engine::RectTransform>();
+        const glm::vec2 anchorMin = rect->AnchorMin(), anchorMax = rect->AnchorMax(), pivot = rect->Pivot();
+        const glm::vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
+        pauseButton->SetParent(topOverlay, false);
+        rect->SetAnchors(anchorMin, anchorMax);
+        rect->SetPivot(pivot);
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(position);
+    }
     m->panels = {panels.pause, panels.levelUp, panels.nextBuilding};
     m->popIns = panels.popIns;
     m->levelUpPanel = panels.levelUp;
