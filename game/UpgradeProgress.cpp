@@ -1,6 +1,8 @@
 // UpgradeProgress: the economy's formulas and the money text.
 #include "game/UpgradeProgress.h"
 
+#include "engine/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,24 +14,6 @@
 
 namespace {
 
-// Appends the code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The decimal separator of the user's environment locale (LANG, LC_ALL, LC_NUMERIC), read once.
 // An unknown or broken locale name falls back to ".".
@@ -39,7 +23,7 @@ std::string LocaleSeparator() {
         const wchar_t point = std::use_facet<std::numpunct<wchar_t>>(user).decimal_point();
         if (point != 0) {
             std::string text;
-            AppendUtf8(text, static_cast<char32_t>(point));
+            engine::AppendUtf8(text, static_cast<char32_t>(point));
             return text;
         }
     } catch (const std::exception&) {

@@ -4,6 +4,8 @@
 // string all count as none. Stateless apart from the text-form registry.
 #pragma once
 
+#include "engine/Utf8.h"
+
 #include <any>
 #include <concepts>
 #include <functional>
@@ -78,23 +80,8 @@ concept WideCharacter = std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t>
                         std::is_same_v<T, char32_t>;
 // One code point as UTF-8; a value that is no code point (a lone surrogate, beyond U+10FFFF) gives U+FFFD.
 inline std::string Utf8(char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    engine::AppendUtf8(out, c);
     return out;
 }
 template <class T>

@@ -1,6 +1,8 @@
 // stringExtensions: UTF-8 walking and the simple (one-to-one) case mappings of the common alphabets.
 #include "kit/stringExtensions.h"
 
+#include "engine/Utf8.h"
+
 #include <cstdint>
 
 namespace {
@@ -33,23 +35,7 @@ Decoded Decode(std::string_view s, std::size_t i) {
     return {cp, n};
 }
 
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+void Encode(char32_t c, std::string& out) { engine::AppendUtf8(out, c); }
 
 enum class Mode { Lower, Upper, UpperFirst };
 
