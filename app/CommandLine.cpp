@@ -27,7 +27,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 std::string CommandLine::Usage() {
     return "usage: gondola [--headless] [--size WxH] [--autoplay] [--levels N] [--frames N] [--seconds S]\n"
            "               [--data-dir DIR] [--streaming-dir DIR] [--seed N] [--input FILE] [--dump FILE]\n"
-           "               [--screenshot FILE] [--print-prefs] [--scene demo] [--help]";
+           "               [--screenshot FILE] [--print-prefs] [--scene demo|building] [--help]";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -79,7 +79,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (auto e = value(out.screenshotFile)) return e;
         } else if (a == "--scene") {
             if (auto e = value(out.scene)) return e;
-            if (out.scene != "demo" && out.scene != "game") return "--scene wants 'game' or 'demo', not '" + out.scene + "'";
+            if (out.scene != "demo" && out.scene != "building" && out.scene != "game")
+                return "--scene wants 'game', 'demo' or 'building', not '" + out.scene + "'";
             if (out.scene == "game") out.scene.clear();
         } else {
             return "unknown option '" + a + "'";

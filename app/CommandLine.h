@@ -23,7 +23,7 @@ struct CommandLine {
     std::string screenshotFile;
     bool printPrefs = false;
     bool help = false;
-    std::string scene;  // "" = the game; "demo" = the engine's demo scene
+    std::string scene;  // "" = the game; "demo" = the engine's demo scene; "building" = a building preview
 
     // Fills the options from argv; returns an error message, or nothing on success.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -12,6 +12,7 @@
 #include "app/SceneDump.h"
 #include "app/Storage.h"
 #include "app/UiLocator.h"
+#include "content/BuildingPreview.h"
 #include "content/GameScene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -41,6 +42,7 @@ std::unique_ptr<engine::Platform> OpenPlatform(const CommandLine& options) {
 // The scenes by build index: the engine demo, or the game.
 void RegisterScenes(engine::World& world, const CommandLine& options) {
     if (options.scene == "demo") world.RegisterScene(0, BuildDemoScene);
+    else if (options.scene == "building") world.RegisterScene(0, BuildBuildingPreviewScene);
     else RegisterGameScenes(world);
 }
 

@@ -32,7 +32,8 @@ Level* BuildBuilding(engine::World& world, const BuildingDesign& d, engine::Node
     level->roofPrefab = BuildRoofTemplate(world, world.CreateNode("Roofs", root), d);
     level->roofOffset = d.floorHeight * 0.5f;  // the roof sits on the top floor's upper edge
     level->painterRoute = BuildPainterRoute(world, root, d);
-    level->painterPrefab = BuildPainterTemplate(world, world.CreateNode("Painters", root));
+    level->painterPrefab =
+        BuildPainterTemplate(world, world.CreateNode("Painters", root), world.CreateNode("Cables", root));
 
     level->sectionOrder = d.sectionOrder;
     level->sectionColors = d.palette.paints;

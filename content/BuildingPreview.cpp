@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "content/BuildingBuilder.h"
-#include "content/BuildingParts.h"
+#include "content/BuildingGrounds.h"
 #include "content/BuildingTable.h"
 #include "engine/Quat.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/Meshes.h"
 #include "game/Level.h"
 #include "game/Player.h"
 
 namespace {
-
-using engine::Color;
 
 constexpr int kBuilding = 1;
 
@@ -75,41 +72,6 @@ private:
     bool hired = false;
 };
 
-std::shared_ptr<engine::Mesh> TreeMesh(float height, const Color& leaves) {
-    const Color trunk = Color::Hex(0x7a5a3c);
-    return BuildingParts::Combine(
-        {BuildingParts::Placed(engine::Meshes::Cylinder(0.07f, height * 0.4f, 7), {0.0f, height * 0.2f, 0.0f}, trunk),
-         BuildingParts::Placed(engine::Meshes::Cone(height * 0.28f, height * 0.55f, 9), {0.0f, height * 0.55f, 0.0f}, leaves),
-         BuildingParts::Placed(engine::Meshes::Cone(height * 0.22f, height * 0.45f, 9), {0.0f, height * 0.8f, 0.0f}, leaves)},
-        "Tree");
-}
-
-void BuildGrounds(engine::World& world, float ground) {
-    engine::Node* grounds = world.CreateNode("Grounds");
-    BuildingParts::AddLitMesh(world, "Lawn", grounds,
-                              BuildingParts::Combine({BuildingParts::Box({80.0f, 0.1f, 80.0f}, {0.0f, ground - 0.1f, 0.0f},
-                                                                         Color::Hex(0x8fbf6a))},
-                                                     "Lawn"));
-    BuildingParts::AddLitMesh(world, "Road", grounds,
-                              BuildingParts::Combine({BuildingParts::Box({3.0f, 0.02f, 80.0f}, {7.2f, ground - 0.05f, 0.0f},
-                                                                         Color::Hex(0x6e7075)),
-                                                      BuildingParts::Box({80.0f, 0.02f, 3.0f}, {0.0f, ground - 0.05f, -7.2f},
-                                                                         Color::Hex(0x6e7075))},
-                                                     "Road"));
-    struct TreePlace {
-        glm::vec3 at;
-        float height;
-        unsigned leaves;
-    };
-    const TreePlace trees[] = {{{-4.6f, 0, -4.2f}, 1.9f, 0x5f9e4f}, {{4.4f, 0, 4.8f}, 2.2f, 0x4f8f48},
-                               {{-4.9f, 0, 3.6f}, 2.4f, 0x6aa85a}, {{10.0f, 0, -3.0f}, 2.0f, 0x5f9e4f},
-                               {{3.5f, 0, -10.4f}, 1.8f, 0x6aa85a}, {{-2.0f, 0, -10.0f}, 2.3f, 0x4f8f48},
-                               {{10.4f, 0, 5.0f}, 2.1f, 0x5f9e4f}};
-    for (const TreePlace& t : trees)
-        BuildingParts::AddLitMesh(world, "Tree", grounds, TreeMesh(t.height, Color::Hex(t.leaves)),
-                                  t.at + glm::vec3(0.0f, ground, 0.0f));
-}
-
 }  // namespace
 
 void BuildBuildingPreviewScene(engine::World& world) {
@@ -128,7 +90,7 @@ void BuildBuildingPreviewScene(engine::World& world) {
     auto* camera = cameraNode->AddComponent<engine::Camera>();
     camera->SetFieldOfView(40.0f);
 
-    BuildGrounds(world, ground);
+    BuildBuildingGrounds(world, nullptr, ground);
     Level* level = BuildBuilding(world, design);
 
     engine::Node* director = world.CreateNode("PaintingPreview");

@@ -39,7 +39,7 @@ void BuildGameScene(engine::World& world) {
     hudSetup.position_1 = cameraNode->LocalPosition();
     hudSetup.position_2 = cameraNode->LocalPosition() + glm::vec3(0.0f, 1.0f, 3.0f);
     hudSetup.rotation_2 = engine::Quat::Euler({8.0f, 0.0f, 0.0f});
-    InterfaceBuild ui = BuildInterface(world, hudSetup);
+    BuildInterface(world, hudSetup);
 
     engine::Node* sun = world.CreateNode("Sun");
     sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));

@@ -65,7 +65,7 @@ std::shared_ptr<engine::Mesh> PlatformMesh() {
 
 }  // namespace
 
-Painter* BuildPainterTemplate(engine::World& world, engine::Node* parent) {
+Painter* BuildPainterTemplate(engine::World& world, engine::Node* parent, engine::Node* cables) {
     engine::Node* root = world.CreateNode("Painter", parent);
     Painter* painter = root->AddComponent<Painter>();
 
@@ -82,7 +82,7 @@ Painter* BuildPainterTemplate(engine::World& world, engine::Node* parent) {
 
     auto cableMesh = engine::Meshes::Box({0.016f, 0.016f, 1.0f});
     cableMesh->SetAllColors(kCable);
-    engine::Node* cable = BuildingParts::AddLitMesh(world, "Cable", root, cableMesh);
+    engine::Node* cable = BuildingParts::AddLitMesh(world, "Cable", cables, cableMesh);
     cable->SetActive(false);
     painter->cablePrefab = cable;
 

@@ -118,10 +118,14 @@ void Level::UnitLvlUp(int unitLevel) {
     if (unitLevel > static_cast<int>(paintProgress.size()) || unitLevel < 1) return;
     ::Painter* painterTemplate = painterPrefab.Get();
     if (!painterTemplate) return;
-    const int section = unitLevel - 1;
-    TransformExtensions::AddPoolList<::Painter>(
-        painterTemplate->GetNode()->Parent(), painterTemplate, 1, painters,
-        [this, section](::Painter* painter, int) { InitPainter(painter, section, true); }, false, true);
+    // A purchase raises the level by one: the painter of section unitLevel - 1 is hired. Should the level
+    // jump further, every section it skipped is hired too, or that section would never be painted.
+    for (int section = 0; section < unitLevel; ++section) {
+        if (paintProgress[static_cast<std::size_t>(section)].Painter(*this)) continue;
+        TransformExtensions::AddPoolList<::Painter>(
+            painterTemplate->GetNode()->Parent(), painterTemplate, 1, painters,
+            [this, section](::Painter* painter, int) { InitPainter(painter, section, true); }, false, true);
+    }
 }
 
 // ---- platform geometry ----

@@ -107,7 +107,8 @@ public:
     // Builds the level for play: binds the player, creates the sections (half the floor template's
     // material count), stacks the floors, puts the roof on top and the route onto it, makes one painter
     // per bought unit (at most one per section) and from then on adds a walking-in painter for every
-    // unit bought. Called once per level start, after Player::StartLevel.
+    // unit bought (and for any section a jump of the unit level skips). Called once per level start,
+    // after Player::StartLevel.
     void Init(::Player& player);
 
     // Platform geometry (see the top of this file). Columns per face c = sections / 2.

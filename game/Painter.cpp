@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/FrameClock.h"
 #include "engine/Log.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"

@@ -13,6 +13,7 @@
 #include "content/Sounds.h"
 #include "engine/Screen.h"
 #include "engine/platform/SdlPlatform.h"
+#include "support/OffscreenGl.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/FadeOutEffect.h"
@@ -114,19 +115,7 @@ TEST(InterfaceContent, TheCoverStartsCoveredAndTheSoundsHaveTheirNames) {
 class HudRenderTest : public HudFixture {
 protected:
     void Open(int width, int height) {
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.needPixels = true;
-        options.width = width;
-        options.height = height;
-        platform = std::make_unique<engine::SdlPlatform>();
-        std::string error;
-        if (!platform->Open(options, true, error)) GTEST_SKIP() << "no GL context offscreen: " << error;
-        auto backend = platform->CreateRenderBackend();
-        if (!backend->DrawsPixels()) GTEST_SKIP() << "the GL backend could not start";
-        renderer = std::make_unique<engine::Renderer>(std::move(backend));
-        tw->AddSystem(platform.get());
-        tw->AddSystem(renderer.get());
+        if (std::string why = gl.Open(tw.world(), width, height); !why.empty()) GTEST_SKIP() << why;
         uiSystem = std::make_unique<engine::UiSystem>(tw.world());
         BuildScene(4);
         StoreProgress(1234.0f, 3, 2, 2, 4, 0.62f);
@@ -136,16 +125,12 @@ protected:
     void TearDown() override {
         tw->Clear();
         uiSystem.reset();
-        if (renderer) tw->RemoveSystem(renderer.get());
-        if (platform) tw->RemoveSystem(platform.get());
-        renderer.reset();
-        platform.reset();
-        engine::Screen::SetSize(1080, 1920);
+        gl.Close();
     }
     engine::Image Shot(const char* name) {
         tw.Step();
         engine::Image image;
-        EXPECT_TRUE(renderer->ReadFrame(image));
+        EXPECT_TRUE(gl.renderer->ReadFrame(image));
         if (const char* folder = std::getenv("GP_HUD_SHOTS")) image.WritePng(std::string(folder) + "/" + name + ".png");
         return image;
     }
@@ -156,8 +141,7 @@ protected:
     }
     static float Brightness(const engine::Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 
-    std::unique_ptr<engine::SdlPlatform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
+    OffscreenGl gl;
     std::unique_ptr<engine::UiSystem> uiSystem;
 };
 

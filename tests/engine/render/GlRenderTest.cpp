@@ -11,6 +11,7 @@
 #include "engine/Quat.h"
 #include "engine/Screen.h"
 #include "engine/platform/SdlPlatform.h"
+#include "support/OffscreenGl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,27 +33,11 @@ const Color kGlass(0.10f, 0.10f, 0.10f);
 class GlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.needPixels = true;
-        options.width = 256;
-        options.height = 256;
-        platform = std::make_unique<engine::SdlPlatform>();
-        std::string error;
-        if (!platform->Open(options, true, error)) GTEST_SKIP() << "no GL context offscreen: " << error;
-        auto backend = platform->CreateRenderBackend();
-        if (!backend->DrawsPixels()) GTEST_SKIP() << "the GL backend could not start";
-        renderer = std::make_unique<engine::Renderer>(std::move(backend));
-        tw->AddSystem(platform.get());
-        tw->AddSystem(renderer.get());
+        if (std::string why = gl.Open(tw.world(), 256, 256); !why.empty()) GTEST_SKIP() << why;
     }
     void TearDown() override {
-        if (renderer) tw->RemoveSystem(renderer.get());
-        if (platform) tw->RemoveSystem(platform.get());
         tw->Clear();
-        renderer.reset();
-        platform.reset();
-        engine::Screen::SetSize(1080, 1920);
+        gl.Close();
     }
 
     // Light that leaves colours exactly as they are: no sun, white ambient from everywhere.
@@ -74,7 +59,7 @@ protected:
     engine::Image Draw() {
         tw.Step();
         engine::Image image;
-        EXPECT_TRUE(renderer->ReadFrame(image));
+        EXPECT_TRUE(gl.renderer->ReadFrame(image));
         EXPECT_EQ(image.width, engine::Screen::Width());
         EXPECT_EQ(image.height, engine::Screen::Height());
         return image;
@@ -86,8 +71,7 @@ protected:
     }
 
     TestWorld tw;
-    std::unique_ptr<engine::SdlPlatform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
+    OffscreenGl gl;
 };
 
 TEST_F(GlRenderTest, FacadeColumnIsPaintedFromItsUpperEdgeDownToTheCutoff) {
@@ -131,7 +115,7 @@ TEST_F(GlRenderTest, FacadeColumnIsPaintedFromItsUpperEdgeDownToTheCutoff) {
             case Window: ExpectColor(got, kGlass, 0.03f); break;
         }
     }
-    EXPECT_EQ(renderer->Stats().sceneDrawCalls, 1);
+    EXPECT_EQ(gl.renderer->Stats().sceneDrawCalls, 1);
 }
 
 TEST_F(GlRenderTest, LargeMeshesDrawFromTheirOwnBuffers) {
@@ -162,7 +146,7 @@ TEST_F(GlRenderTest, SkyRunsFromGroundThroughHorizonToZenith) {
     ExpectColor(middle, sky.horizon, 0.05f);
     EXPECT_GT(top.b, top.r + 0.3f);      // towards the zenith
     EXPECT_GT(bottom.g, bottom.r + 0.3f);  // towards the ground
-    EXPECT_EQ(renderer->Stats().skyDrawCalls, 1);
+    EXPECT_EQ(gl.renderer->Stats().skyDrawCalls, 1);
 }
 
 TEST_F(GlRenderTest, InterfaceBlendsOverTheSceneAndScreenshotsArePng) {
@@ -179,7 +163,7 @@ TEST_F(GlRenderTest, InterfaceBlendsOverTheSceneAndScreenshotsArePng) {
         engine::UiAtlas* a;
         void OnUi(engine::World&) override { r->SubmitUi(*l, *a); }
     } submit;
-    submit.r = renderer.get();
+    submit.r = gl.renderer.get();
     submit.l = &list;
     submit.a = &atlas;
     tw->AddSystem(&submit);
@@ -187,11 +171,11 @@ TEST_F(GlRenderTest, InterfaceBlendsOverTheSceneAndScreenshotsArePng) {
     tw->RemoveSystem(&submit);
     ExpectColor(image.PixelFromBottom(70, 70), Color(0.5f, 0, 0));  // half red over black
     ExpectColor(image.PixelFromBottom(200, 200), Color(0, 0, 0));
-    EXPECT_EQ(renderer->Stats().uiDrawCalls, 1);
+    EXPECT_EQ(gl.renderer->Stats().uiDrawCalls, 1);
 
     TempDir dir;
     const std::string path = dir.Path() + "/shot.png";
-    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    ASSERT_TRUE(gl.renderer->SaveScreenshot(path));
     std::ifstream file(path, std::ios::binary);
     char signature[8] = {};
     file.read(signature, 8);

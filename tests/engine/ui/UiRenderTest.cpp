@@ -8,6 +8,7 @@
 
 #include "engine/Screen.h"
 #include "engine/platform/SdlPlatform.h"
+#include "support/OffscreenGl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiBuilder.h"
@@ -23,19 +24,7 @@ namespace {
 class UiRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.needPixels = true;
-        options.width = 400;
-        options.height = 400;
-        platform = std::make_unique<engine::SdlPlatform>();
-        std::string error;
-        if (!platform->Open(options, true, error)) GTEST_SKIP() << "no GL context offscreen: " << error;
-        auto backend = platform->CreateRenderBackend();
-        if (!backend->DrawsPixels()) GTEST_SKIP() << "the GL backend could not start";
-        renderer = std::make_unique<engine::Renderer>(std::move(backend));
-        tw->AddSystem(platform.get());
-        tw->AddSystem(renderer.get());
+        if (std::string why = gl.Open(tw.world(), 400, 400); !why.empty()) GTEST_SKIP() << why;
         ui = std::make_unique<engine::UiSystem>(tw.world());
         auto* cam = tw->CreateNode("Camera")->AddComponent<engine::Camera>();
         cam->SetClearMode(engine::CameraClear::SolidColor);
@@ -47,17 +36,13 @@ protected:
     void TearDown() override {
         tw->Clear();
         ui.reset();
-        if (renderer) tw->RemoveSystem(renderer.get());
-        if (platform) tw->RemoveSystem(platform.get());
-        renderer.reset();
-        platform.reset();
-        engine::Screen::SetSize(1080, 1920);
+        gl.Close();
     }
     engine::Node* Root() { return canvas->GetNode(); }
     engine::Image Draw() {
         tw.Step();
         engine::Image image;
-        EXPECT_TRUE(renderer->ReadFrame(image));
+        EXPECT_TRUE(gl.renderer->ReadFrame(image));
         return image;
     }
     static void ExpectColor(const engine::Image& image, int x, int y, const Color& want, const char* what) {
@@ -68,8 +53,7 @@ protected:
     }
 
     TestWorld tw;
-    std::unique_ptr<engine::SdlPlatform> platform;
-    std::unique_ptr<engine::Renderer> renderer;
+    OffscreenGl gl;
     std::unique_ptr<engine::UiSystem> ui;
     engine::Canvas* canvas = nullptr;
 };
