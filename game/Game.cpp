@@ -1,16 +1,15 @@
 // Game: the hub's state machine, its script lists and the class-level accessors.
 #include "game/Game.h"
 
-#include "engine/render/Camera.h"
-#include "input/GameInput.h"
-
 #include <nlohmann/json.hpp>
 
 #include "engine/FrameClock.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "game/Level.h"
 #include "game/Player.h"
+#include "input/GameInput.h"
 
 namespace {
 
