@@ -60,10 +60,10 @@ struct CardWidgets {
     engine::Node* coin = nullptr;
 };
 
-CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeCard& spec) {
+CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeCard& entry) {
     CardWidgets out;
     const glm::vec2 size(S::cardWidth, S::cardHeight);
-    const HudWidgets::Raised raised = HudWidgets::RaisedPanel(world, parent, spec.node, Place::At({0.5f, 0.0f}, {0, 0}, size),
+    const HudWidgets::Raised raised = HudWidgets::RaisedPanel(world, parent, entry.node, Place::At({0.5f, 0.0f}, {0, 0}, size),
                                                               "rounded", S::card, RoundCorners(40.0f), 0.16f);
     engine::Node* card = raised.node;
     card->AddComponent<engine::CanvasGroup>();
@@ -76,12 +76,12 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
     // Icon in an accent disc.
     const glm::vec2 top(0.5f, 1.0f);
     HudWidgets::Panel(world, card, "IconDisc", Place::At(top, {0.5f, 0.5f}, {-12, -96}, glm::vec2(S::cardIconSize)),
-                      "circle", spec.accent);
+                      "circle", entry.accent);
     HudWidgets::Icon(world, card, "Icon",
                      Place::At(top, {0.5f, 0.5f}, {-12, -96},
-                               glm::vec2(spec.fullColourIcon ? S::cardIconSize * 0.7f : S::cardIconSize * 0.62f)),
-                     spec.icon, S::white);
-    HudWidgets::Label(world, card, "Title", Place::At(top, {0.5f, 0.5f}, {0, -194}, {300, 50}), spec.title,
+                               glm::vec2(entry.fullColourIcon ? S::cardIconSize * 0.7f : S::cardIconSize * 0.62f)),
+                     entry.icon, S::white);
+    HudWidgets::Label(world, card, "Title", Place::At(top, {0.5f, 0.5f}, {0, -194}, {300, 50}), entry.title,
                       TextStyle{S::cardTitleSize, S::ink, engine::TextAnchor::MiddleCenter, true});
 
     // Level badge in the upper-right corner.

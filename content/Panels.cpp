@@ -59,7 +59,7 @@ engine::Button* PillButton(engine::World& world, engine::Node* parent, const cha
 }
 
 // One option of the pause panel.
-struct OptionSpec {
+struct OptionEntry {
     const char* node;
     const char* caption;
     const char* iconOn;
@@ -67,7 +67,7 @@ struct OptionSpec {
     engine::Color colour;
 };
 
-constexpr std::array<OptionSpec, 3> optionSpecs{{
+constexpr std::array<OptionEntry, 3> optionEntries{{
     {"btn_music", "MUSIC", "music", "music_off", S::purple},
     {"btn_vibrate", "VIBRATION", "vibration", "vibration_off", S::orange},
     {"btn_battery", "BATTERY", "battery", "battery_off", S::green},
@@ -86,21 +86,21 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
     out.popIns.emplace_back(MakePopIn(title, 0.16f));
 
     const float spacing = 260.0f;
-    for (std::size_t i = 0; i < optionSpecs.size(); ++i) {
-        const OptionSpec& spec = optionSpecs[i];
+    for (std::size_t i = 0; i < optionEntries.size(); ++i) {
+        const OptionEntry& entry = optionEntries[i];
         const float x = (static_cast<float>(i) - 1.0f) * spacing;
-        engine::Node* option = HudWidgets::Rect(world, card, std::string(spec.node) + "_item",
+        engine::Node* option = HudWidgets::Rect(world, card, std::string(entry.node) + "_item",
                                                 Place::Centered({240, 300}, {x, 20}));
-        engine::UiImage* disc = HudWidgets::Panel(world, option, spec.node,
+        engine::UiImage* disc = HudWidgets::Panel(world, option, entry.node,
                                                   Place::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, glm::vec2(S::optionSize)),
-                                                  "circle", spec.colour, true);
+                                                  "circle", entry.colour, true);
         engine::Button* button = HudWidgets::AddButton(disc);
         engine::UiImage* icon = HudWidgets::Icon(world, disc->GetNode(), "Icon",
-                                                 Place::Centered(glm::vec2(S::optionSize * 0.52f)), spec.iconOn, S::white);
+                                                 Place::Centered(glm::vec2(S::optionSize * 0.52f)), entry.iconOn, S::white);
         HudWidgets::Label(world, option, "Caption", Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 44}, {260, 50}),
-                          spec.caption, TextStyle{34.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
-        const engine::Sprite* on = engine::Sprites::Get(spec.iconOn);
-        const engine::Sprite* off = engine::Sprites::Get(spec.iconOff);
+                          entry.caption, TextStyle{34.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
+        const engine::Sprite* on = engine::Sprites::Get(entry.iconOn);
+        const engine::Sprite* off = engine::Sprites::Get(entry.iconOff);
         switch (i) {
             case 0:
                 options.musicImg = icon;

@@ -266,9 +266,9 @@ TEST_F(PlayerTest, PaintingStepIncrement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.floors) + " floors, speed " + std::to_string(c.speedLevel));
         TestWorld w;
-        BuildingSpec spec;
-        spec.floors = c.floors;
-        TestBuilding b(w.world(), spec);
+        BuildingShape shape;
+        shape.floors = c.floors;
+        TestBuilding b(w.world(), shape);
         Player p;
         p.SetSpeedLvl(c.speedLevel);
         p.speedMultiplier = c.boost;

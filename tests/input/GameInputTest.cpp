@@ -28,7 +28,7 @@ protected:
         engine::Input::ResetForTests();
         TestHub::scripts = nullptr;
         tw.Build([&](engine::World& w) {
-            building = std::make_unique<TestBuilding>(w, BuildingSpec{options.floors, 1.0f, 4, 0, {}});
+            building = std::make_unique<TestBuilding>(w, BuildingShape{options.floors, 1.0f, 4, 0, {}});
             hub = w.CreateNode("hub")->AddComponent<TestHub>();
             engine::Node* rigRoot = w.CreateNode("CameraRig");
             holder = w.CreateNode("holder", rigRoot);

@@ -71,7 +71,7 @@ protected:
 
     // The scene: building of `sections` paint sections, then the HUD.
     void BuildScene(int sections = 4) {
-        building = std::make_unique<TestBuilding>(tw.world(), BuildingSpec{10, 1.0f, sections, 0, {}});
+        building = std::make_unique<TestBuilding>(tw.world(), BuildingShape{10, 1.0f, sections, 0, {}});
         tw.Build([&](engine::World& w) {
             engine::Node* camNode = w.CreateNode("Camera");
             camNode->SetPosition(glm::vec3(0.0f, 5.0f, -20.0f));

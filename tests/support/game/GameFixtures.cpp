@@ -13,25 +13,25 @@ void TestHub::InitEvents() {
     if (scripts) scripts();
 }
 
-TestBuilding::TestBuilding(engine::World& world, const BuildingSpec& spec) {
+TestBuilding::TestBuilding(engine::World& world, const BuildingShape& shape) {
     engine::Node* root = world.CreateNode("Building");
     level_ = root->AddComponent<Level>();
-    level_->floorsNumber = spec.floors;
-    level_->floorHeight = spec.floorHeight;
-    level_->sectionOrder = spec.sectionOrder;
+    level_->floorsNumber = shape.floors;
+    level_->floorHeight = shape.floorHeight;
+    level_->sectionOrder = shape.sectionOrder;
     if (level_->sectionOrder.empty())
-        for (int i = 0; i < spec.sections; ++i) level_->sectionOrder.push_back(i);
+        for (int i = 0; i < shape.sections; ++i) level_->sectionOrder.push_back(i);
     // Column c takes palette colour c; the palette holds one distinct colour per column.
-    for (int c = 0; c < 2 * spec.sections; ++c) {
+    for (int c = 0; c < 2 * shape.sections; ++c) {
         level_->sectionColors.push_back(engine::Color(0.1f * static_cast<float>(c), 0.5f, 1.0f, 1.0f));
         level_->sectionColorIndexes.push_back(c);
     }
-    level_->CreatePaintSections(spec.sections);
+    level_->CreatePaintSections(shape.sections);
 
-    for (int i = 0; i < spec.floors; ++i) {
+    for (int i = 0; i < shape.floors; ++i) {
         engine::Node* node = world.CreateNode("Floor " + std::to_string(i), root);
         auto* renderer = node->AddComponent<engine::MeshRenderer>(
-            std::vector<engine::Material>(static_cast<std::size_t>(2 * spec.sections),
+            std::vector<engine::Material>(static_cast<std::size_t>(2 * shape.sections),
                                           engine::Material(engine::ShaderKind::Facade)));
         Floor* floor = node->AddComponent<Floor>();
         floor->sectionsRenderer = renderer;
@@ -39,7 +39,7 @@ TestBuilding::TestBuilding(engine::World& world, const BuildingSpec& spec) {
         level_->floors.emplace_back(floor);
     }
 
-    for (int i = 0; i < spec.painters; ++i) {
+    for (int i = 0; i < shape.painters; ++i) {
         engine::Node* node = world.CreateNode("Painter " + std::to_string(i), root);
         auto* painter = node->AddComponent<PainterStandIn>();
         painter->SetIndex(i);
@@ -51,7 +51,7 @@ TestBuilding::TestBuilding(engine::World& world, const BuildingSpec& spec) {
         painters_.push_back(painter);
         level_->painters.emplace_back(painter);
     }
-    for (int i = 0; i < spec.painters; ++i) SetBrushAtPaint(i, -1.0f);  // above the roof: nothing painted
+    for (int i = 0; i < shape.painters; ++i) SetBrushAtPaint(i, -1.0f);  // above the roof: nothing painted
 }
 
 float TestBuilding::Cutoff(int floor, int column) {

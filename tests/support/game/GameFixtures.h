@@ -39,7 +39,7 @@ public:
     void SetIndex(int value) { index = value; }
 };
 
-struct BuildingSpec {
+struct BuildingShape {
     int floors = 10;
     float floorHeight = 1.0f;
     int sections = 4;
@@ -51,7 +51,7 @@ struct BuildingSpec {
 // with two facade materials per section, one rig per painted section (platform with the brush below it).
 class TestBuilding {
 public:
-    TestBuilding(engine::World& world, const BuildingSpec& spec = {});
+    TestBuilding(engine::World& world, const BuildingShape& shape = {});
 
     Level& level() { return *level_; }
     Painter& PainterOf(int section) { return *painters_.at(static_cast<std::size_t>(section)); }
