@@ -1,5 +1,7 @@
-// AllocationCounter: counts heap allocations by replacing the global operator new. Include it in
-// exactly one source file of a benchmark program.
+// AllocationCounter: counts heap allocations by replacing the global operator new — on every thread,
+// and on the threads that mark themselves as the frame loop's (a software GL driver allocates on its
+// own threads). An optional hook sees each frame-loop allocation. Include it in exactly one source
+// file of a benchmark program.
 #pragma once
 
 #include <atomic>
@@ -10,11 +12,19 @@
 
 namespace gp_bench {
 inline std::atomic<long long> allocations{0};
+inline std::atomic<long long> mainAllocations{0};
+inline thread_local bool isMainThread = false;  // set by the thread that runs the frame loop
+inline std::atomic<void (*)()> onMainAllocation{nullptr};
 inline long long Allocations() { return allocations.load(std::memory_order_relaxed); }
+inline long long MainAllocations() { return mainAllocations.load(std::memory_order_relaxed); }
 }  // namespace gp_bench
 
 void* operator new(std::size_t size) {
     gp_bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (gp_bench::isMainThread) {
+        gp_bench::mainAllocations.fetch_add(1, std::memory_order_relaxed);
+        if (auto hook = gp_bench::onMainAllocation.load(std::memory_order_relaxed)) hook();
+    }
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -37,6 +37,7 @@
 #include "content/GameScene.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
+#include "AllocationCounter.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Platform.h"
@@ -49,17 +50,10 @@
 
 extern char** environ;
 
-// Heap allocations counted by replacing the global operator new: on every thread, and on the frame
-// loop's thread alone (a software GL driver allocates on its own threads). With GAMEBENCH_TRACE set,
-// the call stacks of the frame loop's allocations in steady frames are printed, to find their sources.
+// With GAMEBENCH_TRACE set, the call stacks of the frame loop's allocations in steady frames are
+// printed, to find their sources.
 namespace gp_bench {
-std::atomic<long long> allocations{0};
-std::atomic<long long> mainAllocations{0};
-std::atomic<bool> tracing{false};
-thread_local bool isMainThread = false;
 thread_local bool inTrace = false;
-long long Allocations() { return allocations.load(std::memory_order_relaxed); }
-long long MainAllocations() { return mainAllocations.load(std::memory_order_relaxed); }
 void Trace() {
     if (inTrace) return;
     inTrace = true;
@@ -71,22 +65,6 @@ void Trace() {
     inTrace = false;
 }
 }  // namespace gp_bench
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gp_bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (gp_bench::isMainThread) {
-        gp_bench::mainAllocations.fetch_add(1, std::memory_order_relaxed);
-        if (gp_bench::tracing.load(std::memory_order_relaxed)) gp_bench::Trace();
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -305,9 +283,9 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
         const Levels levelsBefore = ReadLevels(*player);
         const double c0 = ProcessCpuUs(), w0 = WallUs();
         const long long a0 = gp_bench::Allocations(), m0 = gp_bench::MainAllocations();
-        gp_bench::tracing = trace;
+        gp_bench::onMainAllocation = trace ? &gp_bench::Trace : nullptr;
         rig.Frame();
-        gp_bench::tracing = false;
+        gp_bench::onMainAllocation = nullptr;
         const double cpu = ProcessCpuUs() - c0, wall = WallUs() - w0;
         const long long allocs = gp_bench::Allocations() - a0, mainAllocs = gp_bench::MainAllocations() - m0;
         drawCalls += rig.renderer->Stats().drawCalls;
