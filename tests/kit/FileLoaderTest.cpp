@@ -11,6 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "StreamingFolderFixture.h"
 
 namespace {
 
@@ -18,24 +19,8 @@ namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
 
-// A fresh streaming data folder with "Database/" and "Saves/", removed afterwards.
-class FileLoaderTest : public ::testing::Test {
+class FileLoaderTest : public StreamingFolderFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("gp_kit_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "Database");
-        fs::create_directories(root / "Saves");
-        engine::Application::SetStreamingDataPath(root.string());
-        FileLoader::ResetForTests();
-    }
-    void TearDown() override {
-        FileLoader::ResetForTests();
-        engine::Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     std::string Read(const fs::path& path) const {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -43,8 +28,6 @@ protected:
         return text.str();
     }
     std::string Folder() const { return root.string() + "/"; }
-
-    fs::path root;
 };
 
 TEST_F(FileLoaderTest, ResourcesIsTheStreamingFolderTakenOnFirstUse) {

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "kit/FileLoader.h"
+#include "StreamingFolderFixture.h"
 
 namespace {
 
@@ -19,31 +20,21 @@ using engine::LogCapture;
 using engine::LogLevel;
 using Strings = std::vector<std::string>;
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public StreamingFolderFixture {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("gp_kit_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "Database");
-        engine::Application::SetStreamingDataPath(root.string());
-        FileLoader::ResetForTests();
+        StreamingFolderFixture::SetUp();
         GameData::ResetForTests();
     }
     void TearDown() override {
         GameData::ResetForTests();
-        FileLoader::ResetForTests();
-        engine::Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        StreamingFolderFixture::TearDown();
     }
     void WriteDataFile(const std::string& text) { std::ofstream(root / "Database/gameData.json") << text; }
     std::string DataPath() const { return root.string() + "/Database/gameData.json"; }
     std::string Loaded(const std::string& marker) const {
         return "[GAME DATA] Game data loaded from database json file 'gameData'. Load result is '" + marker + "'.";
     }
-
-    fs::path root;
 };
 
 TEST_F(GameDataTest, WithoutAFileTheDefaultsAreUsedQuietly) {
