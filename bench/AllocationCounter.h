@@ -4,6 +4,8 @@
 // file of a benchmark program.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,6 +19,15 @@ inline thread_local bool isMainThread = false;  // set by the thread that runs t
 inline std::atomic<void (*)()> onMainAllocation{nullptr};
 inline long long Allocations() { return allocations.load(std::memory_order_relaxed); }
 inline long long MainAllocations() { return mainAllocations.load(std::memory_order_relaxed); }
+
+// Runs frame(n) once per benchmark iteration (n counts from 0) and reports "allocs_per_frame".
+template <class Frame>
+void MeasureFrames(benchmark::State& state, Frame&& frame) {
+    const long long before = Allocations();
+    long long frames = 0;
+    for (auto _ : state) frame(frames++);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(Allocations() - before) / frames : 0.0;
+}
 }  // namespace gp_bench
 
 void* operator new(std::size_t size) {

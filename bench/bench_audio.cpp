@@ -60,15 +60,8 @@ void BM_AudioFrame(benchmark::State& state) {
     }
     world.EndBuild();
     world.StepFrames(120);  // warm up
-    long long before = gp_bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        world.Step();
-        frames++;
-    }
-    long long allocs = gp_bench::Allocations() - before;
+    gp_bench::MeasureFrames(state, [&](long long) { world.Step(); });
     state.counters["sources"] = sources;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
     state.counters["peak"] = engine::AudioDevice::Shared().Peak();
     world.Clear();
     engine::AudioDevice::ResetForTests();

@@ -56,16 +56,9 @@ void BM_FrameLoop(benchmark::State& state) {
     }
     world.EndBuild();
     world.StepFrames(120);  // warm up: starts, routine frames, free lists
-    long long before = gp_bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        world.Step();
-        frames++;
-    }
-    long long allocs = gp_bench::Allocations() - before;
+    gp_bench::MeasureFrames(state, [&](long long) { world.Step(); });
     state.counters["routines"] = world.Routines().Count();
     state.counters["components"] = world.ComponentCount();
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
 }
 BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
 

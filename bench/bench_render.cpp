@@ -161,20 +161,13 @@ void Run(benchmark::State& state, bool gl, bool content) {
         state.SkipWithError(("no offscreen GL: " + h.error).c_str());
         return;
     }
-    const long long before = gp_bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        h.Frame();
-        frames++;
-    }
-    const long long allocs = gp_bench::Allocations() - before;
+    gp_bench::MeasureFrames(state, [&](long long) { h.Frame(); });
     const engine::RenderStats& s = h.renderer->Stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["scene_draws"] = s.sceneDrawCalls;
     state.counters["ui_draws"] = s.uiDrawCalls;
     state.counters["triangles"] = s.triangles;
     state.counters["renderers"] = s.renderersDrawn;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
 }
 
 void BM_GlEmptyClearAndPresent(benchmark::State& state) { Run(state, true, false); }

@@ -116,19 +116,12 @@ struct UiScene {
 
 void BM_UiFrame(benchmark::State& state) {
     UiScene scene(true);
-    const long long before = gp_bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        scene.world.Step();
-        ++frames;
-    }
-    const long long allocs = gp_bench::Allocations() - before;
+    gp_bench::MeasureFrames(state, [&](long long) { scene.world.Step(); });
     const auto& stats = scene.ui->LastStats();
     state.counters["elements"] = scene.elements;
     state.counters["graphics_drawn"] = stats.graphics;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["vertices"] = stats.vertices;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
 
@@ -137,28 +130,17 @@ void BM_UiFrameWithTouch(benchmark::State& state) {
     UiScene scene(true);
     engine::Input::InjectTouchDown(0, {100, 1500});
     scene.world.StepFrames(2);
-    const long long before = gp_bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine::Input::InjectTouchMove(0, {100.0f + (frames % 880), 1500.0f - (frames % 600)});
+    gp_bench::MeasureFrames(state, [&](long long frame) {
+        engine::Input::InjectTouchMove(0, {100.0f + (frame % 880), 1500.0f - (frame % 600)});
         scene.world.Step();
-        ++frames;
-    }
-    const long long allocs = gp_bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0.0;
+    });
 }
 BENCHMARK(BM_UiFrameWithTouch)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the world and UI system with nothing to lay out or draw.
 void BM_UiEmptyFrame(benchmark::State& state) {
     UiScene scene(false);
-    const long long before = gp_bench::Allocations();
-    long long frames = 0;
-    for (auto _ : state) {
-        scene.world.Step();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(gp_bench::Allocations() - before) / frames : 0.0;
+    gp_bench::MeasureFrames(state, [&](long long) { scene.world.Step(); });
 }
 BENCHMARK(BM_UiEmptyFrame)->Unit(benchmark::kMicrosecond);
 
