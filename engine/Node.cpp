@@ -131,17 +131,14 @@ void Node::MarkDirty() {
 
 void Node::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    worldDirty_ = false;
     MarkDirty();
 }
 void Node::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
-    worldDirty_ = false;
     MarkDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    worldDirty_ = false;
     MarkDirty();
 }
 glm::vec3 Node::LocalEulerAngles() const { return Quat::EulerAngles(localRotation_); }
