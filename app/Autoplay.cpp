@@ -12,11 +12,7 @@
 #include "game/UpgradeProgress.h"
 #include "input/GameInput.h"
 
-void Autoplay::TapAt(glm::vec2 position) {
-    engine::Input::InjectTouchDown(fingerId, position);
-    lifting_ = true;
-    liftAt_ = position;
-}
+void Autoplay::TapAt(glm::vec2 position) { finger_.Press(position); }
 
 bool Autoplay::Press(engine::World& world, const char* name) {
     if (!UiLocator::Pressable(world, name)) return false;
@@ -59,11 +55,7 @@ bool Autoplay::BuyCheapest(engine::World& world) {
 }
 
 void Autoplay::OnPlatformEvents(engine::World& world) {
-    if (lifting_) {  // every press is lifted on the next frame, like a quick tap
-        engine::Input::InjectTouchUp(fingerId, liftAt_);
-        lifting_ = false;
-        return;
-    }
+    if (finger_.LiftIfPending()) return;  // every press is lifted on the next frame, like a quick tap
     double now = world.Clock().UnscaledTime();
     if (now < nextAction_) return;
 

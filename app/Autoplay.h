@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/TapFinger.h"
 #include "engine/World.h"
 
 class Autoplay : public engine::WorldSystem {
@@ -21,8 +22,7 @@ private:
     bool TapBuilding(engine::World& world);
     bool BuyCheapest(engine::World& world);
 
-    bool lifting_ = false;
-    glm::vec2 liftAt_{0.0f};
+    TapFinger finger_{fingerId};
     double nextAction_ = 0.0;
     double nextTap_ = 0.0;
 };

@@ -131,9 +131,7 @@ void InputScript::Begin(engine::World& world, const Action& a) {
                 }
                 at = *found;
             }
-            engine::Input::InjectTouchDown(fingerId, at);
-            pendingUp_ = true;
-            pendingUpAt_ = at;
+            finger_.Press(at);
             lastPosition_ = at;
             break;
         }
@@ -160,18 +158,13 @@ void InputScript::Begin(engine::World& world, const Action& a) {
 void InputScript::OnPlatformEvents(engine::World& world) {
     double now = world.Clock().Time();
     // A press is always lifted on a later frame than the one it happened in.
-    if (pendingUp_) {
-        engine::Input::InjectTouchUp(fingerId, pendingUpAt_);
-        pendingUp_ = false;
-        return;
-    }
+    if (finger_.LiftIfPending()) return;
     if (dragging_) {
         double t = drag_.duration > 0 ? (now - dragStart_) / drag_.duration : 1.0;
         glm::vec2 at = drag_.from + (drag_.to - drag_.from) * static_cast<float>(std::clamp(t, 0.0, 1.0));
         if (t >= 1.0) {
             engine::Input::InjectTouchMove(fingerId, drag_.to);
-            pendingUp_ = true;
-            pendingUpAt_ = drag_.to;
+            finger_.LiftNextFrame(drag_.to);
             dragging_ = false;
         } else {
             engine::Input::InjectTouchMove(fingerId, at);
@@ -182,6 +175,6 @@ void InputScript::OnPlatformEvents(engine::World& world) {
     while (next_ < actions_.size() && actions_[next_].time <= now + 1e-9) {
         const Action& a = actions_[next_++];
         Begin(world, a);
-        if (pendingUp_ || dragging_) return;  // the gesture owns the finger until it ends
+        if (finger_.Lifting() || dragging_) return;  // the gesture owns the finger until it ends
     }
 }

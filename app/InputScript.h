@@ -13,6 +13,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/TapFinger.h"
 #include "engine/World.h"
 
 class InputScript : public engine::WorldSystem {
@@ -37,7 +38,7 @@ public:
     InputScript(std::vector<Action> actions, NodeLocator locator);
 
     void OnPlatformEvents(engine::World& world) override;
-    bool Finished() const { return next_ >= actions_.size() && !pendingUp_ && !dragging_; }
+    bool Finished() const { return next_ >= actions_.size() && !finger_.Lifting() && !dragging_; }
 
     static constexpr int fingerId = 0;
 
@@ -47,8 +48,7 @@ private:
     std::vector<Action> actions_;
     NodeLocator locator_;
     std::size_t next_ = 0;
-    bool pendingUp_ = false;  // a tap's lift, sent on the frame after its press
-    glm::vec2 pendingUpAt_{0};
+    TapFinger finger_{fingerId};  // a tap's lift comes on the frame after its press
     bool dragging_ = false;
     Action drag_;
     double dragStart_ = 0;
