@@ -12,7 +12,7 @@
 
 #include "engine/Color.h"
 #include "engine/FrameClock.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -22,8 +22,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasScaling.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
@@ -89,12 +89,12 @@ public:
         const float cycle = duration + 6.0f;  // a pause when all is painted, then again
         for (int s = 0; s < static_cast<int>(columns.size()); ++s) {
             const float t = std::fmod(std::max(0.0f, time_ - columns[s].delay), cycle + columns[s].delay);
-            const float paint = engine::Mathf::Clamp01(t / duration);
+            const float paint = engine::Scalar::Clamp01(t / duration);
             for (int i = 0; i < static_cast<int>(floors.size()); ++i) {
                 // The share of floor i above the paint edge (0 at the building's top, 1 at its foot).
                 const float k = paint * kFloors - static_cast<float>(i);
                 if (engine::MeshRenderer* r = floors[i].Get())
-                    r->MaterialAt(s)->SetFloat("_Cutoff", engine::Mathf::Clamp01(k));
+                    r->MaterialAt(s)->SetFloat("_Cutoff", engine::Scalar::Clamp01(k));
             }
             PlaceGondola(columns[s], paint);
         }
@@ -106,7 +106,7 @@ private:
         if (!platform) return;
         const float top = kFloors * kFloorHeight - 0.15f, bottom = 0.45f;
         glm::vec3 p = platform->LocalPosition();
-        p.y = engine::Mathf::Lerp(top, bottom, paint);
+        p.y = engine::Scalar::Lerp(top, bottom, paint);
         platform->SetLocalPosition(p);
         for (int i = 0; i < 2; ++i) {
             Node* cable = c.cables[i].Get();
@@ -259,7 +259,7 @@ void BuildGrounds(engine::World& world, Node* root) {
 engine::Text* AddText(engine::World& world, Node* parent, const char* name, const std::string& text, float size,
                       glm::vec2 anchor, glm::vec2 position, glm::vec2 box, const Color& color) {
     Node* n = world.CreateNode(name, parent);
-    auto* rect = n->AddComponent<engine::RectTransform>();
+    auto* rect = n->AddComponent<engine::UiRect>();
     rect->SetAnchors(anchor, anchor);
     rect->SetPivot({0.5f, 0.5f});
     rect->SetAnchoredPosition(position);
@@ -275,17 +275,17 @@ engine::Text* AddText(engine::World& world, Node* parent, const char* name, cons
 void BuildHud(engine::World& world, DemoPainting* painting) {
     Node* canvasNode = world.CreateNode("Canvas");
     canvasNode->AddComponent<engine::Canvas>();
-    auto* scaler = canvasNode->AddComponent<engine::CanvasScaler>();
-    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    auto* scaler = canvasNode->AddComponent<engine::CanvasScaling>();
+    scaler->SetUiScaleMode(engine::CanvasScaling::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
-    canvasNode->AddComponent<engine::RectTransform>();
+    canvasNode->AddComponent<engine::UiRect>();
     auto* hud = canvasNode->AddComponent<DemoHud>();
     hud->painting = painting;
 
     // Title plate.
     Node* plate = world.CreateNode("Title", canvasNode);
-    auto* plateRect = plate->AddComponent<engine::RectTransform>();
+    auto* plateRect = plate->AddComponent<engine::UiRect>();
     plateRect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     plateRect->SetPivot({0.5f, 1.0f});
     plateRect->SetAnchoredPosition({0, -70});
@@ -300,7 +300,7 @@ void BuildHud(engine::World& world, DemoPainting* painting) {
 
     // The button.
     Node* buttonNode = world.CreateNode("btn_faster", canvasNode);
-    auto* buttonRect = buttonNode->AddComponent<engine::RectTransform>();
+    auto* buttonRect = buttonNode->AddComponent<engine::UiRect>();
     buttonRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     buttonRect->SetPivot({0.5f, 0.0f});
     buttonRect->SetAnchoredPosition({0, 110});

@@ -2,7 +2,7 @@
 #include "app/UiLocator.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace UiLocator {
 namespace {
@@ -26,7 +26,7 @@ engine::Node* Find(engine::World& world, std::string_view name) {
 std::optional<glm::vec2> Centre(engine::World& world, std::string_view name) {
     engine::Node* node = Find(world, name);
     if (!node) return std::nullopt;
-    auto* rect = node->GetComponent<engine::RectTransform>();
+    auto* rect = node->GetComponent<engine::UiRect>();
     if (!rect) return std::nullopt;
     glm::vec3 corners[4];
     rect->GetWorldCorners(corners);

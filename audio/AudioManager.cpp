@@ -59,7 +59,7 @@ void AudioManager::Awake() {
         return;
     }
     InstanceSlot() = this;
-    GetWorld().DontDestroyOnLoad(GetNode());
+    GetWorld().SurviveSceneLoads(GetNode());
 
     for (AudioFile& file : musicFiles) {
         AddSource(GetNode(), file);

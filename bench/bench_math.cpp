@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Curve.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"
 #include "engine/Vector.h"
@@ -35,7 +35,7 @@ using namespace engine;
 void BM_SmoothDampFloat(benchmark::State& state) {
     float value = 0.0f, velocity = 0.0f, target = 1.0f;
     for (auto _ : state) {
-        value = Mathf::SmoothDamp(value, target, velocity, 1.0f, Mathf::Infinity, 1.0f / 60.0f);
+        value = Scalar::SmoothDamp(value, target, velocity, 1.0f, Scalar::Infinity, 1.0f / 60.0f);
         if (value > 0.999f) target = -target;
         benchmark::DoNotOptimize(value);
     }
@@ -45,7 +45,7 @@ BENCHMARK(BM_SmoothDampFloat);
 void BM_SmoothDampVec3(benchmark::State& state) {
     glm::vec3 value(0.0f), velocity(0.0f), target(1.0f, 2.0f, 3.0f);
     for (auto _ : state) {
-        value = Mathf::SmoothDamp(value, target, velocity, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
+        value = Scalar::SmoothDamp(value, target, velocity, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
         if (value.x > 0.999f) target = -target;
         benchmark::DoNotOptimize(value);
     }

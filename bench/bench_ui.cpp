@@ -95,7 +95,7 @@ struct UiScene {
 
         // Ten rows of three buttons (background, icon, label) in layout groups: 30 buttons, 30 icons, 30 texts.
         for (int r = 0; r < 10; ++r) {
-            engine::RectTransform* row = UiBuilder::CreateRect(root, "row", Place::At({0.5f, 1}, {0, -320.0f - r * 150}, {1040, 140}, {0.5f, 1}));
+            engine::UiRect* row = UiBuilder::CreateRect(root, "row", Place::At({0.5f, 1}, {0, -320.0f - r * 150}, {1040, 140}, {0.5f, 1}));
             auto* layout = row->GetNode()->AddComponent<engine::HorizontalLayoutGroup>();
             layout->SetSpacing(20);
             layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);

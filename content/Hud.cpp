@@ -2,7 +2,7 @@
 // sounds come from their own builders.
 #include "content/Hud.h"
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 #include <array>
 #include <string>
@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasScaling.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Sprites.h"
@@ -235,15 +235,15 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     HudBuild out;
 
     engine::Node* canvas = world.CreateNode("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::UiRect>();
     canvas->AddComponent<engine::Canvas>()->SetSortingOrder(10);
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaling>();
     scaler->SetReferenceResolution({S::referenceWidth, S::referenceHeight});
     scaler->SetMatchWidthOrHeight(0.0f);  // the width is fixed; taller phones get more room
     auto* options = canvas->AddComponent<OptionsManager>();
     auto* m = canvas->AddComponent<CanvasCoreManager>();
     m->cam = setup.camera;
-    m->canvasRect = canvas->GetComponent<engine::RectTransform>();
+    m->canvasRect = canvas->GetComponent<engine::UiRect>();
     m->canvasScaler = scaler;
     m->SetOptionsManagerRef(options);
     m->rotation_1 = setup.rotation_1;
@@ -267,7 +267,7 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
                                                 {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
     topOverlay->SetSiblingIndex(panels.pause->SiblingIndex() + 1);
     if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) {
-        auto* rect = pauseButton->GetComponent<engine::RectTransform>();
+        auto* rect = pauseButton->GetComponent<engine::UiRect>();
         const glm::vec2 anchorMin = rect->AnchorMin(), anchorMax = rect->AnchorMax(), pivot = rect->Pivot();
         const glm::vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
         pauseButton->SetParent(topOverlay, false);

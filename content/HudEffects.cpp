@@ -8,7 +8,7 @@
 #include "content/HudStyle.h"
 #include "content/HudWidgets.h"
 #include "engine/Curve.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -32,7 +32,7 @@ std::shared_ptr<engine::Mesh> RingMesh(float inner, int segments) {
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
     for (int i = 0; i <= segments; ++i) {
-        const float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
+        const float a = 2.0f * engine::Scalar::PI * static_cast<float>(i) / static_cast<float>(segments);
         const glm::vec2 d(std::cos(a), std::sin(a));
         positions.emplace_back(d.x, d.y, 0.0f);
         positions.emplace_back(d.x * inner, d.y * inner, 0.0f);

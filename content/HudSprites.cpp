@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/Color.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/ui/Sdf.h"
 #include "engine/ui/Sprites.h"
 

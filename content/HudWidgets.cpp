@@ -8,7 +8,7 @@ namespace HudWidgets {
 
 engine::Node* Rect(engine::World& world, engine::Node* parent, std::string name, const Place& place) {
     engine::Node* node = world.CreateNode(std::move(name), parent);
-    auto* rect = node->AddComponent<engine::RectTransform>();
+    auto* rect = node->AddComponent<engine::UiRect>();
     rect->SetAnchors(place.anchorMin, place.anchorMax);
     rect->SetPivot(place.pivot);
     rect->SetSizeDelta(place.size);
@@ -16,7 +16,7 @@ engine::Node* Rect(engine::World& world, engine::Node* parent, std::string name,
     return node;
 }
 
-engine::UiImage* AddImage(engine::Node* node, std::string_view sprite, const engine::Color& color, bool raycast,
+engine::UiImage* AddImage(engine::Node* node, std::string_view sprite, const engine::Color& color, bool takesPointer,
                           float cornerScale) {
     auto* image = node->AddComponent<engine::UiImage>();
     if (!sprite.empty()) image->SetSprite(sprite);
@@ -25,13 +25,13 @@ engine::UiImage* AddImage(engine::Node* node, std::string_view sprite, const eng
         image->SetPixelsPerUnitMultiplier(1.0f / cornerScale);
     }
     image->SetColor(color);
-    image->SetRaycastTarget(raycast);
+    image->SetTakesPointer(takesPointer);
     return image;
 }
 
 engine::UiImage* Panel(engine::World& world, engine::Node* parent, std::string name, const Place& place,
-                       std::string_view sprite, const engine::Color& color, bool raycast, float cornerScale) {
-    return AddImage(Rect(world, parent, std::move(name), place), sprite, color, raycast, cornerScale);
+                       std::string_view sprite, const engine::Color& color, bool takesPointer, float cornerScale) {
+    return AddImage(Rect(world, parent, std::move(name), place), sprite, color, takesPointer, cornerScale);
 }
 
 engine::UiImage* Icon(engine::World& world, engine::Node* parent, std::string name, const Place& place,
@@ -52,7 +52,7 @@ engine::Text* Label(engine::World& world, engine::Node* parent, std::string name
     label->SetAlignment(style.alignment);
     label->SetBold(style.bold);
     label->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
-    label->SetRaycastTarget(false);
+    label->SetTakesPointer(false);
     if (style.shadow) label->SetShadow(engine::Color(0.0f, 0.0f, 0.0f, 0.35f), glm::vec2(0.0f, -4.0f));
     if (style.outline > 0.0f) label->SetOutline(style.outlineColor, style.outline);
     return label;
@@ -63,7 +63,7 @@ engine::Button* AddButton(engine::UiImage* target, const engine::Color& disabled
 }
 
 engine::Button* AddButton(engine::Node* node, engine::UiImage* target, const engine::Color& disabled) {
-    target->SetRaycastTarget(true);
+    target->SetTakesPointer(true);
     auto* button = node->AddComponent<engine::Button>();
     button->SetTargetGraphic(target);
     engine::ColorBlock colors;

@@ -11,7 +11,7 @@
 #include "engine/Color.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
@@ -39,10 +39,10 @@ engine::Node* Rect(engine::World& world, engine::Node* parent, std::string name,
 
 // An image on the node. Sliced when the sprite has borders, unless told otherwise.
 engine::UiImage* AddImage(engine::Node* node, std::string_view sprite, const engine::Color& color,
-                          bool raycast = false, float cornerScale = 1.0f);
+                          bool takesPointer = false, float cornerScale = 1.0f);
 // A rectangle with an image in one call.
 engine::UiImage* Panel(engine::World& world, engine::Node* parent, std::string name, const Place& place,
-                       std::string_view sprite, const engine::Color& color, bool raycast = false,
+                       std::string_view sprite, const engine::Color& color, bool takesPointer = false,
                        float cornerScale = 1.0f);
 // A square icon, aspect kept.
 engine::UiImage* Icon(engine::World& world, engine::Node* parent, std::string name, const Place& place,

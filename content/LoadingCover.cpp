@@ -6,7 +6,7 @@
 #include "content/HudWidgets.h"
 #include "engine/Curve.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasScaling.h"
 #include "ui/LoadingdAnimationManager.h"
 
 using HudWidgets::Place;
@@ -18,7 +18,7 @@ namespace {
 constexpr float halfWidth = 544.0f;  // a little over half the canvas, so the halves meet without a gap
 
 // One half: anchored on its screen edge, resting just outside it, laid out covering its half.
-engine::RectTransform* Half(engine::World& world, engine::Node* parent, const char* name, bool left,
+engine::UiRect* Half(engine::World& world, engine::Node* parent, const char* name, bool left,
                             const engine::Color& colour) {
     const float edge = left ? 0.0f : 1.0f;
     const Place rest{{edge, 0.0f}, {edge, 1.0f}, {left ? 1.0f : 0.0f, 0.5f}, {0, 0}, {halfWidth, 0}};
@@ -28,7 +28,7 @@ engine::RectTransform* Half(engine::World& world, engine::Node* parent, const ch
     const float inner = left ? 1.0f : 0.0f;
     HudWidgets::Panel(world, face->GetNode(), "Edge", {{inner, 0.0f}, {inner, 1.0f}, {inner, 0.5f}, {0, 0}, {8, 0}}, "",
                       engine::Color(1, 1, 1, 0.22f));
-    auto* rect = face->GetNode()->GetComponent<engine::RectTransform>();
+    auto* rect = face->GetNode()->GetComponent<engine::UiRect>();
     rect->SetAnchoredPosition({left ? halfWidth : -halfWidth, 0.0f});  // covered
     return rect;
 }
@@ -39,9 +39,9 @@ LoadingdAnimationManager* BuildLoadingCover(engine::World& world) {
     HudSprites::RegisterLoading();
     world.BeginBuild();
     engine::Node* canvas = world.CreateNode("LoadingCanvas");
-    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::UiRect>();
     canvas->AddComponent<engine::Canvas>()->SetSortingOrder(100);
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaling>();
     scaler->SetReferenceResolution({S::referenceWidth, S::referenceHeight});
     scaler->SetMatchWidthOrHeight(0.0f);
     auto* cover = canvas->AddComponent<LoadingdAnimationManager>();
@@ -61,7 +61,7 @@ LoadingdAnimationManager* BuildLoadingCover(engine::World& world) {
     HudWidgets::Label(world, emblem, "Subtitle", Place::Centered({900, 80}, {0, -280}), "PAINTERS",
                       TextStyle{64.0f, S::gold, engine::TextAnchor::MiddleCenter, true, true});
     emblem->SetLocalScale({1.0f, 1.0f, 0.0f});  // covered
-    cover->baloon = emblem->GetComponent<engine::RectTransform>();
+    cover->baloon = emblem->GetComponent<engine::UiRect>();
     // Each step eases from where the elements stand by the curve's value, so a curve that stays
     // low for a while spreads the movement over the run instead of spending it in the first frames.
     // Close to t^5: the cover holds a moment, then opens over the second half of the run.

@@ -8,7 +8,7 @@
 #include "content/BuildingTable.h"
 #include "content/GameScene.h"
 #include "content/Scenery.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -62,9 +62,9 @@ engine::Camera* BuildSceneryPreviewScene(engine::World& world, int building, flo
     holder->SetPosition({0.0f, top * h, 0.0f});
     holder->SetLocalRotation(engine::Quat::Euler({0.0f, layout.holderYaw, 0.0f}));
     engine::Node* cameraNode = world.CreateNode("Main Camera", holder);
-    cameraNode->SetLocalPosition({0.0f, layout.restHeight + engine::Mathf::Lerp(0.5f, 0.0f, h),
-                                  -layout.restDistance + engine::Mathf::Lerp(1.0f, 0.0f, h)});
-    cameraNode->SetLocalRotation(engine::Quat::AngleAxis(engine::Mathf::Lerp(25.0f, 5.0f, h), {1.0f, 0.0f, 0.0f}));
+    cameraNode->SetLocalPosition({0.0f, layout.restHeight + engine::Scalar::Lerp(0.5f, 0.0f, h),
+                                  -layout.restDistance + engine::Scalar::Lerp(1.0f, 0.0f, h)});
+    cameraNode->SetLocalRotation(engine::Quat::AngleAxis(engine::Scalar::Lerp(25.0f, 5.0f, h), {1.0f, 0.0f, 0.0f}));
     auto* camera = cameraNode->AddComponent<engine::Camera>();
     camera->SetMain(true);
     camera->SetFieldOfView(layout.fieldOfView);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/PainterRig.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
 #include "engine/Vector.h"
@@ -35,7 +35,7 @@ Parts Find(Node& worker) {
 
 // A hanging limb turned about x: negative degrees swing it forward (+z), positive backward.
 glm::vec3 HandAt(const glm::vec3& shoulder, float degrees) {
-    const float r = degrees * engine::Mathf::Deg2Rad;
+    const float r = degrees * engine::Scalar::Deg2Rad;
     return shoulder + glm::vec3(0.0f, -W::armLength * std::cos(r), -W::armLength * std::sin(r));
 }
 
@@ -43,7 +43,7 @@ glm::vec3 HandAt(const glm::vec3& shoulder, float degrees) {
 void Stand(const Parts& p, float bob, float lean) {
     p.torso->SetLocalPosition({0.0f, W::hipHeight + bob, 0.0f});
     p.torso->SetLocalRotation(AngleAxis(lean, kX));
-    const float forward = std::sin(lean * engine::Mathf::Deg2Rad) * (W::neckHeight - W::hipHeight);
+    const float forward = std::sin(lean * engine::Scalar::Deg2Rad) * (W::neckHeight - W::hipHeight);
     p.head->SetLocalPosition({0.0f, W::neckHeight + bob, forward});
     p.armL->SetLocalPosition({-W::shoulderSpread, W::shoulderHeight + bob, forward * 0.9f});
     p.armR->SetLocalPosition({W::shoulderSpread, W::shoulderHeight + bob, forward * 0.9f});
@@ -61,9 +61,9 @@ void CarryRoller(const Parts& p, float armDegrees) {
 void PoseIdle(Node& worker, float n, float) {
     const Parts p = Find(worker);
     if (!p.Complete()) return;
-    const float breath = 0.004f * std::sin(n * 2.0f * engine::Mathf::PI);
+    const float breath = 0.004f * std::sin(n * 2.0f * engine::Scalar::PI);
     Stand(p, breath, 0.0f);
-    p.head->SetLocalRotation(AngleAxis(3.0f * std::sin(n * 2.0f * engine::Mathf::PI), glm::vec3(0, 1, 0)));
+    p.head->SetLocalRotation(AngleAxis(3.0f * std::sin(n * 2.0f * engine::Scalar::PI), glm::vec3(0, 1, 0)));
     p.legL->SetLocalRotation(engine::Quat::Identity());
     p.legR->SetLocalRotation(engine::Quat::Identity());
     p.armL->SetLocalRotation(AngleAxis(4.0f, kX));
@@ -73,8 +73,8 @@ void PoseIdle(Node& worker, float n, float) {
 void PoseRun(Node& worker, float n, float) {
     const Parts p = Find(worker);
     if (!p.Complete()) return;
-    const float s = std::sin(n * 2.0f * engine::Mathf::PI);
-    const float c = std::cos(n * 2.0f * engine::Mathf::PI);
+    const float s = std::sin(n * 2.0f * engine::Scalar::PI);
+    const float c = std::cos(n * 2.0f * engine::Scalar::PI);
     Stand(p, 0.016f * std::fabs(c), 7.0f);  // highest with the legs passing each other
     p.head->SetLocalRotation(AngleAxis(-4.0f, kX));
     p.legL->SetLocalRotation(AngleAxis(34.0f * s, kX));
@@ -86,7 +86,7 @@ void PoseRun(Node& worker, float n, float) {
 void PosePaint(Node& worker, float n, float) {
     const Parts p = Find(worker);
     if (!p.Complete()) return;
-    const float s = std::sin(n * 2.0f * engine::Mathf::PI);
+    const float s = std::sin(n * 2.0f * engine::Scalar::PI);
     Stand(p, 0.006f * s, 9.0f);
     p.head->SetLocalRotation(AngleAxis(14.0f, kX));  // watching the roller below
     p.legL->SetLocalRotation(AngleAxis(-4.0f, kX));

@@ -27,7 +27,7 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabledState_ && node_ && node_->ActiveInHierarchy(); }
+bool Component::IsLive() const { return enabledState_ && node_ && node_->ActiveInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!node_ || !node_->ActiveInHierarchy() || IsDestroyed()) {

@@ -46,7 +46,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsLive() const;
 
     template <class T>
     T* GetComponent() const;
@@ -62,9 +62,9 @@ public:
     virtual void OnDisable() {}
     virtual void Start() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void AfterStep() {}
     virtual void OnApplicationFocus(bool focused) {}
-    virtual void OnGUI() {}  // the immediate-mode drawing pass
+    virtual void DrawOverlay() {}  // the immediate-mode drawing pass
     virtual void OnDestroy() {}
 
     // The type's short name ("Button") and the fields a tester looks at, for scene dumps.

@@ -90,7 +90,7 @@ void Node::SetActive(bool active) {
     if (activeInHierarchy_ != before) world_->ApplyActivation(this, activeInHierarchy_);
 }
 
-void Node::SetParent(Node* parent, bool worldPositionStays) {
+void Node::SetParent(Node* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
         Log::Error("[NODE] Cannot make '" + name_ + "' a child of its own descendant '" + parent->name_ + "'.");
@@ -98,7 +98,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
-    glm::vec3 worldScale = LossyScale();
+    glm::vec3 worldScale = WorldScale();
 
     auto& from = parent_ ? parent_->children_ : world_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
@@ -109,10 +109,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     parent_ = parent;
     MarkDirty();
 
-    if (worldPositionStays) {
+    if (keepWorldPlacement) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        glm::vec3 parentScale = parent ? parent->WorldScale() : glm::vec3(1.0f);
         auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
         SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)});
@@ -171,7 +171,7 @@ void Node::SetRotation(const glm::quat& q) {
 glm::vec3 Node::EulerAngles() const { return Quat::EulerAngles(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
 
-glm::vec3 Node::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+glm::vec3 Node::WorldScale() const { return parent_ ? parent_->WorldScale() * localScale_ : localScale_; }
 
 void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);

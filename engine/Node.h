@@ -41,7 +41,7 @@ public:
 
     // Hierarchy. Reparenting keeps the world placement unless told otherwise. nullptr = a root.
     Node* Parent() const { return parent_; }
-    void SetParent(Node* parent, bool worldPositionStays = true);
+    void SetParent(Node* parent, bool keepWorldPlacement = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Node* Child(int index) const;
     int SiblingIndex() const;
@@ -67,7 +67,7 @@ public:
     void SetRotation(const glm::quat& q);
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
-    glm::vec3 LossyScale() const;
+    glm::vec3 WorldScale() const;
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     const glm::mat4& LocalToWorld() const;

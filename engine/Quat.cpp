@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 
 namespace engine::Quat {
@@ -25,9 +25,9 @@ float WrapDegrees(double radians) {
 }  // namespace
 
 glm::quat Euler(const glm::vec3& degrees) {
-    const glm::quat qx = glm::angleAxis(degrees.x * Mathf::Deg2Rad, glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat qy = glm::angleAxis(degrees.y * Mathf::Deg2Rad, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat qz = glm::angleAxis(degrees.z * Mathf::Deg2Rad, glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::quat qx = glm::angleAxis(degrees.x * Scalar::Deg2Rad, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::quat qy = glm::angleAxis(degrees.y * Scalar::Deg2Rad, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::quat qz = glm::angleAxis(degrees.z * Scalar::Deg2Rad, glm::vec3(0.0f, 0.0f, 1.0f));
     return qy * qx * qz;
 }
 
@@ -59,7 +59,7 @@ glm::vec3 EulerAngles(const glm::quat& q) {
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     const glm::vec3 unit = Vector::Normalize(axis);
     if (unit == glm::vec3(0.0f)) return Identity();
-    return glm::angleAxis(degrees * Mathf::Deg2Rad, unit);
+    return glm::angleAxis(degrees * Scalar::Deg2Rad, unit);
 }
 
 void ToAngleAxis(const glm::quat& q, float& degrees, glm::vec3& axis) {
@@ -70,7 +70,7 @@ void ToAngleAxis(const glm::quat& q, float& degrees, glm::vec3& axis) {
         axis = glm::vec3(1.0f, 0.0f, 0.0f);
         return;
     }
-    degrees = 2.0f * std::atan2(sine, n.w) * Mathf::Rad2Deg;
+    degrees = 2.0f * std::atan2(sine, n.w) * Scalar::Rad2Deg;
     axis = glm::vec3(n.x, n.y, n.z) / sine;
 }
 
@@ -117,14 +117,14 @@ glm::quat SlerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     return Normalize(a * wa + end * wb);
 }
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return SlerpUnclamped(a, b, Scalar::Clamp01(t)); }
 
 glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     const glm::quat end = Dot(a, b) < 0.0f ? -b : b;
     return Normalize(a + (end - a) * t);
 }
 
-glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) { return LerpUnclamped(a, b, Scalar::Clamp01(t)); }
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
@@ -135,7 +135,7 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 float Angle(const glm::quat& a, const glm::quat& b) {
     const glm::quat r = glm::conjugate(a) * b;  // a's turn undone, then b's
     const float sine = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    return 2.0f * std::atan2(sine, std::fabs(r.w)) * Mathf::Rad2Deg;
+    return 2.0f * std::atan2(sine, std::fabs(r.w)) * Scalar::Rad2Deg;
 }
 
 glm::quat Inverse(const glm::quat& q) {

@@ -38,7 +38,7 @@ glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) {
         angle = 0.0f;
     } else {
         toward = AnyPerpendicular(dirA);
-        angle = Mathf::PI;
+        angle = Scalar::PI;
     }
 
     const float turned = angle * t;
@@ -47,7 +47,7 @@ glm::vec3 SlerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) {
 }
 
 glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::Clamp01(t);
     if (t <= 0.0f) return a;
     if (t >= 1.0f) return b;
     return SlerpUnclamped(a, b, t);
@@ -93,13 +93,13 @@ float Angle(const glm::vec2& from, const glm::vec2& to) { return std::fabs(Signe
 
 float Angle(const glm::vec3& from, const glm::vec3& to) {
     if (Degenerate(from, to)) return 0.0f;
-    return std::atan2(Magnitude(Cross(from, to)), Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(Magnitude(Cross(from, to)), Dot(from, to)) * Scalar::Rad2Deg;
 }
 
 float SignedAngle(const glm::vec2& from, const glm::vec2& to) {
     if (Degenerate(from, to)) return 0.0f;
     const float cross = from.x * to.y - from.y * to.x;
-    return std::atan2(cross, Dot(from, to)) * Mathf::Rad2Deg;
+    return std::atan2(cross, Dot(from, to)) * Scalar::Rad2Deg;
 }
 
 float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis) {

@@ -1,5 +1,5 @@
 // Vector: geometry on GLM's 2- and 3-vectors — lengths, interpolation (linear and spherical), stepping,
-// angles, projection and reflection. Stateless; angles in degrees. Scalars are in engine/Mathf.h.
+// angles, projection and reflection. Stateless; angles in degrees. Scalars are in engine/Scalar.h.
 //
 // Handedness: the world is left-handed (+x right, +y up, +z forward). Cross uses the ordinary formula,
 // so Cross(right, up) = forward; read it with the left-hand rule.
@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 namespace engine::Vector {
 
@@ -44,8 +44,8 @@ inline glm::vec3 Normalize(const glm::vec3& v) {
 inline glm::vec2 LerpUnclamped(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; }
 inline glm::vec3 LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 // a + (b - a) * t with t clamped to [0, 1].
-inline glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
-inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+inline glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * Scalar::Clamp01(t); }
+inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Scalar::Clamp01(t); }
 
 // Spherical interpolation: turns a's direction towards b's by the fraction t of the angle between them
 // and takes the length linearly from |a| to |b|. With a zero vector at either end it is the linear
@@ -85,12 +85,12 @@ inline glm::vec3 Reflect(const glm::vec3& direction, const glm::vec3& inNormal) 
     return direction - 2.0f * Dot(inNormal, direction) * inNormal;
 }
 
-// Approximately for every component (the relative tolerance of Mathf::Approximately).
+// Approximately for every component (the relative tolerance of Scalar::Approximately).
 inline bool Approximately(const glm::vec2& a, const glm::vec2& b) {
-    return Mathf::Approximately(a.x, b.x) && Mathf::Approximately(a.y, b.y);
+    return Scalar::Approximately(a.x, b.x) && Scalar::Approximately(a.y, b.y);
 }
 inline bool Approximately(const glm::vec3& a, const glm::vec3& b) {
-    return Mathf::Approximately(a.x, b.x) && Mathf::Approximately(a.y, b.y) && Mathf::Approximately(a.z, b.z);
+    return Scalar::Approximately(a.x, b.x) && Scalar::Approximately(a.y, b.y) && Scalar::Approximately(a.z, b.z);
 }
 
 }  // namespace engine::Vector

@@ -86,13 +86,13 @@ Node* World::Instantiate(const Node* source, Node* parent) {
     } else {
         copy->SetPosition(source->Position());
         copy->SetRotation(source->Rotation());
-        copy->SetLocalScale(source->LossyScale());
+        copy->SetLocalScale(source->WorldScale());
     }
     EndBuild();
     return copy;
 }
 
-void World::DontDestroyOnLoad(Node* node) {
+void World::SurviveSceneLoads(Node* node) {
     if (!node) return;
     if (node->parent_) node->SetParent(nullptr, true);
     node->survivesSceneLoad_ = true;
@@ -400,7 +400,7 @@ void World::Step(double realSeconds) {
     n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->LateUpdate();
+        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->AfterStep();
     }
 
     // 6. UI events and layout; 7. render.
@@ -411,7 +411,7 @@ void World::Step(double realSeconds) {
     n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->OnGUI();
+        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->DrawOverlay();
     }
     for (WorldSystem* s : systems_) s->OnGui(*this);
 

@@ -61,7 +61,7 @@ public:
     void Destroy(Component* component);
     void DestroyImmediate(Node* node);
     void DestroyImmediate(Component* component);
-    void DontDestroyOnLoad(Node* node);  // moves it to the roots and keeps it across scene loads
+    void SurviveSceneLoads(Node* node);  // moves it to the roots and keeps it across scene loads
 
     int RootCount() const { return static_cast<int>(roots_.size()); }
     Node* Root(int index) const { return roots_[index].get(); }

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
 #include "game/Painter.h"
@@ -23,9 +23,9 @@ Level::PaintSection::PaintSection(int sectionIndex) : index(sectionIndex) {}
 
 Level::PaintSection::PaintSection(int sectionIndex, float startProgress) : index(sectionIndex), progress(startProgress) {}
 
-void Level::PaintSection::SetProgress(float value) { progress = engine::Mathf::Clamp01(value); }
+void Level::PaintSection::SetProgress(float value) { progress = engine::Scalar::Clamp01(value); }
 
-void Level::PaintSection::SetPaint(float value) { paint = engine::Mathf::Clamp01(value); }
+void Level::PaintSection::SetPaint(float value) { paint = engine::Scalar::Clamp01(value); }
 
 ::Painter* Level::PaintSection::Painter(const Level& level) const {
     for (const engine::Ref<::Painter>& ref : level.painters) {
@@ -143,7 +143,7 @@ glm::quat Level::PlatformRot(int index) const {
 float Level::PlatformPos(float progress) const {
     const float top = HeightMax() + floorHeight * 0.5f + platformOffsetTop;
     const float bottom = HeightMin() - floorHeight * 0.5f + platformOffsetBot;
-    return engine::Mathf::Lerp(top, bottom, progress);
+    return engine::Scalar::Lerp(top, bottom, progress);
 }
 
 glm::vec3 Level::PlatformPos(int index, float offset) const {
@@ -215,7 +215,7 @@ void Level::PaintProgressSet(PaintSection& section) {
     const ::Painter* painter = section.Painter(*this);
     if (!painter) return;
     const float brush = painter->BrushHeight();
-    const float f = engine::Mathf::InverseLerp(top, bottom, brush);
+    const float f = engine::Scalar::InverseLerp(top, bottom, brush);
     section.SetPaint(std::max(section.Paint(), f));
     const int column = ColumnOf(section.index);
     const float paint = section.Paint();
@@ -228,7 +228,7 @@ int Level::GetFloorIndex(float progress) const {
     if (std::isnan(scaled)) return 0;
     const float lowest = -2147483648.0f;
     const float highest = 2147483520.0f;  // the largest float below 2^31
-    return static_cast<int>(std::floor(engine::Mathf::Clamp(scaled, lowest, highest)));
+    return static_cast<int>(std::floor(engine::Scalar::Clamp(scaled, lowest, highest)));
 }
 
 int Level::ColumnOf(int index) const {

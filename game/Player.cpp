@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Log.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
@@ -154,7 +154,7 @@ void Player::PlayUpdate(float time) {
         building->PaintProgressAdd(add, onSectionProgress, onSectionFloorCompleted, onSectionCompleted);
     }
     speedMultiplier =
-        engine::Mathf::SmoothDamp(speedMultiplier, 1.0f, speedMultiplierVel, 1.0f, engine::Mathf::Infinity, time);
+        engine::Scalar::SmoothDamp(speedMultiplier, 1.0f, speedMultiplierVel, 1.0f, engine::Scalar::Infinity, time);
     if (building) building->ForEachPainter([this](Painter& p) { PainterAnimatorSpeedSet(p); });
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Input.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "game/Game.h"
 
 void CameraDrag::Update() {
@@ -23,7 +23,7 @@ void CameraDrag::Update() {
     } else if (dragging) {
         EndDrag();
     }
-    input = engine::Mathf::SmoothDamp(input, InputTarget(), inputVel, smoothTime, engine::Mathf::Infinity,
+    input = engine::Scalar::SmoothDamp(input, InputTarget(), inputVel, smoothTime, engine::Scalar::Infinity,
                                       engine::Time::DeltaTime());
 }
 

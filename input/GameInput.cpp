@@ -5,7 +5,7 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Input.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"
 #include "engine/Vector.h"
@@ -33,7 +33,7 @@ float GameInput::CamHeightMax() const {
     return level ? level->HeightMax() : 0.0f;
 }
 
-void GameInput::SetCamHeight(float height) { camHeight = engine::Mathf::Clamp(height, CamHeightMin(), CamHeightMax()); }
+void GameInput::SetCamHeight(float height) { camHeight = engine::Scalar::Clamp(height, CamHeightMin(), CamHeightMax()); }
 
 float GameInput::CamHeightTime() const { return Game::StateCurrent() == Game::State::Play ? 0.001f : 1.0f; }
 
@@ -109,18 +109,18 @@ void GameInput::CameraUpdatePos(bool instant) {
     if (instant) {
         cameraHolder->SetLocalPosition(target);
     } else {
-        cameraHolder->SetLocalPosition(engine::Mathf::SmoothDamp(cameraHolder->LocalPosition(), target, camHeightVel,
-                                                                 CamHeightTime(), engine::Mathf::Infinity,
+        cameraHolder->SetLocalPosition(engine::Scalar::SmoothDamp(cameraHolder->LocalPosition(), target, camHeightVel,
+                                                                 CamHeightTime(), engine::Scalar::Infinity,
                                                                  engine::Time::DeltaTime()));
     }
     float lo = CamHeightMin();
     float hi = CamHeightMax();
-    float h = lo == hi ? 0.0f : engine::Mathf::InverseLerp(lo, hi, cameraHolder->LocalPosition().y);
+    float h = lo == hi ? 0.0f : engine::Scalar::InverseLerp(lo, hi, cameraHolder->LocalPosition().y);
     if (!camTransf) return;
-    camTransf->SetLocalRotation(engine::Quat::AngleAxis(engine::Mathf::Lerp(25.0f, 5.0f, h), {1.0f, 0.0f, 0.0f}));
+    camTransf->SetLocalRotation(engine::Quat::AngleAxis(engine::Scalar::Lerp(25.0f, 5.0f, h), {1.0f, 0.0f, 0.0f}));
     glm::quat r = camTransf->Rotation();
     camTransf->SetLocalPosition(camLocPos +
-                                glm::vec3(0.0f, engine::Mathf::Lerp(0.5f, 0.0f, h), engine::Mathf::Lerp(1.0f, 0.0f, h)) +
+                                glm::vec3(0.0f, engine::Scalar::Lerp(0.5f, 0.0f, h), engine::Scalar::Lerp(1.0f, 0.0f, h)) +
                                 r * camShakeOffset);
 }
 
@@ -148,8 +148,8 @@ void GameInput::Shake(float duration, float force) {
         duration,
         [this, force](float t) {
             shakeTime = t;
-            camShakeOffset = engine::Mathf::SmoothDamp(camShakeOffset, shakeTarget_, camShakeOffsetVel, 0.01f,
-                                                       engine::Mathf::Infinity, engine::Time::DeltaTime());
+            camShakeOffset = engine::Scalar::SmoothDamp(camShakeOffset, shakeTarget_, camShakeOffsetVel, 0.01f,
+                                                       engine::Scalar::Infinity, engine::Time::DeltaTime());
             if (glm::distance(camShakeOffset, shakeTarget_) < 0.05f) {
                 float u = engine::RandomSource::Shared().Range(-force, force);
                 shakeTarget_ = {(1.0f - 0.5f * t) * u, 0.0f, 0.0f};

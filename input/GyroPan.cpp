@@ -3,7 +3,7 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Input.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 
 bool GyroPan::GyroEnabled() const { return engine::Input::Gyro().enabled; }
@@ -25,6 +25,6 @@ void GyroPan::Update() {
     if (!GyroEnabled()) return;
     glm::vec3 r = engine::Input::Gyro().rotationRate;
     panTarget = engine::Vector::ClampMagnitude(panTarget + glm::vec3(r.y, -r.x, 0.0f) * gyroSensitivity, maxPan);
-    GetNode()->SetLocalPosition(engine::Mathf::SmoothDamp(GetNode()->LocalPosition(), panTarget, panVel, 0.05f,
-                                                          engine::Mathf::Infinity, engine::Time::DeltaTime()));
+    GetNode()->SetLocalPosition(engine::Scalar::SmoothDamp(GetNode()->LocalPosition(), panTarget, panVel, 0.05f,
+                                                          engine::Scalar::Infinity, engine::Time::DeltaTime()));
 }

@@ -26,7 +26,7 @@ glm::vec2 JoystickInput::Input() const {
 }
 
 void JoystickInput::Awake() {
-    rect = GetComponent<engine::RectTransform>();
+    rect = GetComponent<engine::UiRect>();
     move.GetOrCreate(this);
     scale.GetOrCreate(this);
     if (rect) posCenter = rect->GetNode()->Position();
@@ -36,9 +36,9 @@ void JoystickInput::Awake() {
     if (rectBkg) rectBkg->SetSizeDelta(glm::vec2(0.0f));
 }
 
-void JoystickInput::OnPointerDown(const engine::PointerEventData&) {}  // a drag starts with the first drag event
+void JoystickInput::OnPointerDown(const engine::PointerEvent&) {}  // a drag starts with the first drag event
 
-void JoystickInput::OnDrag(const engine::PointerEventData& e) {
+void JoystickInput::OnDrag(const engine::PointerEvent& e) {
     if (Game::StateCurrent() != Game::State::Play) return;
     glm::vec2 p = e.position;
     if (!dragging) {
@@ -53,7 +53,7 @@ void JoystickInput::OnDrag(const engine::PointerEventData& e) {
     }
 }
 
-void JoystickInput::OnPointerUp(const engine::PointerEventData&) {
+void JoystickInput::OnPointerUp(const engine::PointerEvent&) {
     if (Game::StateCurrent() != Game::State::Play || !dragging) return;
     dragging = false;
     MoveStep(glm::vec3(0.0f), false);

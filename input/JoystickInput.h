@@ -7,32 +7,32 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
-#include "engine/ui/PointerHandlers.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/PointerListeners.h"
+#include "engine/ui/UiRect.h"
 #include "kit/InstantiatedCoroutine.h"
 
 class JoystickInput : public engine::ComponentOf<JoystickInput>,
-                      public engine::IPointerDownHandler,
-                      public engine::IPointerUpHandler,
-                      public engine::IDragHandler {
+                      public engine::PointerDownListener,
+                      public engine::PointerUpListener,
+                      public engine::DragListener {
 public:
     glm::vec2 Input() const;
 
     void Awake() override;
-    void OnPointerDown(const engine::PointerEventData& e) override;
-    void OnDrag(const engine::PointerEventData& e) override;
-    void OnPointerUp(const engine::PointerEventData& e) override;
+    void OnPointerDown(const engine::PointerEvent& e) override;
+    void OnDrag(const engine::PointerEvent& e) override;
+    void OnPointerUp(const engine::PointerEvent& e) override;
     void DeclareRefs(const engine::RefRemap& remap) override;
     void Describe(nlohmann::json& out) const override;
 
     // Designer-set.
-    engine::Ref<engine::RectTransform> rectJoy;
-    engine::Ref<engine::RectTransform> rectBkg;
+    engine::Ref<engine::UiRect> rectJoy;
+    engine::Ref<engine::UiRect> rectBkg;
     float moveLerpTime = 0.05f;
     float scaleLerpTime = 0.1f;
 
     // Run-time state.
-    engine::Ref<engine::RectTransform> rect;
+    engine::Ref<engine::UiRect> rect;
     InstantiatedCoroutine::Field move;
     InstantiatedCoroutine::Field scale;
     glm::vec2 joyScale{0.0f};

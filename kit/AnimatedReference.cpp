@@ -1,7 +1,7 @@
 // AnimatedReference: playing with a completion callback, the eased pause and resume.
 #include "kit/AnimatedReference.h"
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/World.h"
 
 AnimatedReference::AnimatedReference(const AnimatedReference& other)
@@ -75,14 +75,14 @@ engine::Routine AnimatedReference::SpeedChange(float target) {
     for (;;) {
         engine::Animation* a = animation.Get();
         if (!a) break;
-        if (engine::Mathf::Approximately(animSpeed, target)) {
+        if (engine::Scalar::Approximately(animSpeed, target)) {
             for (engine::AnimationState& state : *a) state.SetSpeed(target);
             animSpeed = target;
             break;
         }
         const float dt = GetWorld().Clock().DeltaTime();
         for (engine::AnimationState& state : *a) {
-            animSpeed = engine::Mathf::SmoothDamp(state.Speed(), target, animSpeedVel, 0.1f, engine::Mathf::Infinity, dt);
+            animSpeed = engine::Scalar::SmoothDamp(state.Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity, dt);
             state.SetSpeed(animSpeed);
         }
         co_await engine::NextFrame();

@@ -1,7 +1,7 @@
 // AnimatorReference: triggers, the eased pause and resume, clip lookup.
 #include "kit/AnimatorReference.h"
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/World.h"
 #include "engine/anim/AnimatorController.h"
 
@@ -32,11 +32,11 @@ engine::Routine AnimatorReference::SpeedChange(float target) {
     for (;;) {
         engine::Animator* a = animator.Get();
         if (!a) break;
-        if (engine::Mathf::Approximately(a->Speed(), target)) {
+        if (engine::Scalar::Approximately(a->Speed(), target)) {
             a->SetSpeed(target);
             break;
         }
-        a->SetSpeed(engine::Mathf::SmoothDamp(a->Speed(), target, animSpeedVel, 0.1f, engine::Mathf::Infinity,
+        a->SetSpeed(engine::Scalar::SmoothDamp(a->Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity,
                                               GetWorld().Clock().DeltaTime()));
         co_await engine::NextFrame();
     }

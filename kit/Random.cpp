@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ std::int32_t Random::Next(std::int32_t minValue, std::int32_t maxValue) {
 float Random::NextF(float maxValue) { return NextF(0.0f, maxValue); }
 
 float Random::NextF(float minValue, float maxValue) {
-    const float t = engine::Mathf::Clamp01(static_cast<float>(Next(0, INT32_MAX)) * 0x1p-31f);
-    const float value = engine::Mathf::Lerp(minValue, maxValue, t);
+    const float t = engine::Scalar::Clamp01(static_cast<float>(Next(0, INT32_MAX)) * 0x1p-31f);
+    const float value = engine::Scalar::Lerp(minValue, maxValue, t);
     // Rounding in the lerp must not carry the result past either bound.
     const float lo = minValue < maxValue ? minValue : maxValue;
     const float hi = minValue < maxValue ? maxValue : minValue;

@@ -16,7 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 class TransformExtensions {
 public:
@@ -61,10 +61,10 @@ public:
     // rectangle is as wide as the row — the layout group's left padding, every active member's width
     // (through rectOf), the spacing between them and the right padding; its height is kept.
     template <class T>
-    static void SetPoolListLayoutHorizontal(engine::Node* parent, T* templ, engine::RectTransform* holder,
+    static void SetPoolListLayoutHorizontal(engine::Node* parent, T* templ, engine::UiRect* holder,
                                             const engine::HorizontalLayoutGroup* layoutGroup, int count,
                                             Pool<T>& pool,
-                                            const std::type_identity_t<std::function<engine::RectTransform*(T*)>>& rectOf,
+                                            const std::type_identity_t<std::function<engine::UiRect*(T*)>>& rectOf,
                                             const InitPoolObj<T>& initPoolObj = nullptr, bool inversePoolInit = false);
 
     // ---- destroying children ---------------------------------------------------------------------
@@ -225,10 +225,10 @@ void TransformExtensions::AddPoolList(engine::Node* parent, T* templ, int add, P
 }
 
 template <class T>
-void TransformExtensions::SetPoolListLayoutHorizontal(engine::Node* parent, T* templ, engine::RectTransform* holder,
+void TransformExtensions::SetPoolListLayoutHorizontal(engine::Node* parent, T* templ, engine::UiRect* holder,
                                                       const engine::HorizontalLayoutGroup* layoutGroup, int count,
                                                       Pool<T>& pool,
-                                                      const std::type_identity_t<std::function<engine::RectTransform*(T*)>>& rectOf,
+                                                      const std::type_identity_t<std::function<engine::UiRect*(T*)>>& rectOf,
                                                       const InitPoolObj<T>& initPoolObj, bool inversePoolInit) {
     float width = layoutGroup ? layoutGroup->Padding().left : 0.0f;
     const float spacing = layoutGroup ? layoutGroup->Spacing() : 0.0f;
@@ -236,12 +236,12 @@ void TransformExtensions::SetPoolListLayoutHorizontal(engine::Node* parent, T* t
         parent, templ, count, pool,
         [&](T* member, int i) {
             if (initPoolObj) initPoolObj(member, i);
-            if (engine::RectTransform* rect = rectOf ? rectOf(member) : nullptr) width += rect->Size().x;
+            if (engine::UiRect* rect = rectOf ? rectOf(member) : nullptr) width += rect->Size().x;
             if (i < count - 1) width += spacing;
         },
         inversePoolInit, true);
     if (layoutGroup) width += layoutGroup->Padding().right;
-    if (holder) holder->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
+    if (holder) holder->SetSizeWithCurrentAnchors(engine::UiRect::Axis::Horizontal, width);
 }
 
 template <class T>

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::int32_t Truncate(float v) {
 }  // namespace
 
 glm::vec2 Vector2Extensions::Rotate(const glm::vec2& v, float degrees) {
-    const float r = degrees * engine::Mathf::Deg2Rad;
+    const float r = degrees * engine::Scalar::Deg2Rad;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -26,5 +26,5 @@ glm::vec2 Vector2Extensions::Rotate(const glm::vec2& v, float degrees) {
 Int2 Vector2Extensions::ToInt2(const glm::vec2& value) { return {Truncate(value.x), Truncate(value.y)}; }
 
 glm::vec2 Vector2Extensions::Clamp(const glm::vec2& v, float min, float max) {
-    return {engine::Mathf::Clamp(v.x, min, max), engine::Mathf::Clamp(v.y, min, max)};
+    return {engine::Scalar::Clamp(v.x, min, max), engine::Scalar::Clamp(v.y, min, max)};
 }

@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiImage.h"
 
-void ButtonDim::LateUpdate() {
+void ButtonDim::AfterStep() {
     if (!button) return;
     const bool on = button->Interactable();
     if (group) group->SetAlpha(on ? 1.0f : dimAlpha);

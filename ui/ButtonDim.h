@@ -22,6 +22,6 @@ public:
     engine::Color accentColor{1, 1, 1, 1};
     engine::Color accentDisabled{0.62f, 0.65f, 0.72f, 1.0f};
 
-    void LateUpdate() override;
+    void AfterStep() override;
     void DeclareRefs(const engine::RefRemap& remap) override;
 };

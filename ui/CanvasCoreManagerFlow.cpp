@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/Color.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -56,7 +56,7 @@ void CanvasCoreManager::RunBarStep(InstantiatedCoroutine& co, std::deque<engine:
         goalBarStepTime,
         [filler, start, a, setText](float t) {
             if (engine::UiImage* image = filler.Get())
-                image->SetFillAmount(start + (a - start) * engine::Mathf::Clamp01(t));
+                image->SetFillAmount(start + (a - start) * engine::Scalar::Clamp01(t));
             if (setText) setText();
         },
         [&co, &queue] {
@@ -111,7 +111,7 @@ void CanvasCoreManager::WhiteFade(bool toWhite, engine::Action callback) {
     whiteInOutCo.GetOrCreate(this).Start(
         whiteFadeTime,
         [this, toWhite](float t) {
-            const float k = engine::Mathf::Clamp01(t);
+            const float k = engine::Scalar::Clamp01(t);
             if (whiteFadeInOut) whiteFadeInOut->SetColor(engine::Color(1.0f, 1.0f, 1.0f, toWhite ? k : 1.0f - k));
         },
         std::move(callback), false);

@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasScaling.h"
+#include "engine/ui/UiRect.h"
 #include "ui/LoadingdAnimationManager.h"
 #include "ui/OptionsManager.h"
 
@@ -64,12 +64,12 @@ engine::Camera* CanvasManager::Camera() {
     return m ? Checked(m->cam, "camera") : nullptr;
 }
 
-engine::RectTransform* CanvasManager::CanvasRect() {
+engine::UiRect* CanvasManager::CanvasRect() {
     CanvasManager* m = Singleton();
     return m ? Checked(m->canvasRect, "canvas rect") : nullptr;
 }
 
-engine::CanvasScaler* CanvasManager::CanvasScaler() {
+engine::CanvasScaling* CanvasManager::CanvasScaling() {
     CanvasManager* m = Singleton();
     return m ? Checked(m->canvasScaler, "canvas scaler") : nullptr;
 }

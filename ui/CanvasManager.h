@@ -15,9 +15,9 @@
 
 namespace engine {
 class Camera;
-class CanvasScaler;
+class CanvasScaling;
 class Node;
-class RectTransform;
+class UiRect;
 }  // namespace engine
 class OptionsManager;
 
@@ -30,8 +30,8 @@ public:
 
     // Designer-set.
     engine::Ref<engine::Camera> cam;                  // turns taps into rays; CamChange moves it
-    engine::Ref<engine::RectTransform> canvasRect;
-    engine::Ref<engine::CanvasScaler> canvasScaler;
+    engine::Ref<engine::UiRect> canvasRect;
+    engine::Ref<engine::CanvasScaling> canvasScaler;
     PanelList panels;                                  // what OpenPanel switches, in this order
     bool autoLoadingClose = true;                      // InitSingleton reveals the loading cover
 
@@ -44,8 +44,8 @@ public:
     // The references of Singleton; a missing one logs "[CANVAS] Reference to the ... is null, please
     // set it." and gives none.
     static engine::Camera* Camera();
-    static engine::RectTransform* CanvasRect();
-    static engine::CanvasScaler* CanvasScaler();
+    static engine::UiRect* CanvasRect();
+    static engine::CanvasScaling* CanvasScaling();
     static ::OptionsManager* OptionsManager();
     // Some panel of Singleton has its own active flag set.
     static bool PanelOpen();

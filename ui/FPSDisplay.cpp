@@ -53,7 +53,7 @@ void FPSDisplay::Awake() { SingletonSlot() = this; }
 
 void FPSDisplay::Update() { deltaTime += (engine::Time::UnscaledDeltaTime() - deltaTime) * 0.1f; }
 
-void FPSDisplay::OnGUI() {
+void FPSDisplay::DrawOverlay() {
     const int w = engine::Screen::Width();
     const int h = engine::Screen::Height();
     const int size = h * 2 / 100;

@@ -29,7 +29,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnGUI() override;
+    void DrawOverlay() override;
     void Describe(nlohmann::json& out) const override;
 
 private:

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Color.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/RandomSource.h"
 #include "engine/Vector.h"
@@ -46,7 +46,7 @@ void FadeOutEffect::AnimationPlay(glm::vec3 from, glm::vec3 to) {
     c->StartRealtime(
         time,
         [this, from, to](float t) {
-            const float k = engine::Mathf::Clamp01(anim_curve.Evaluate(t));
+            const float k = engine::Scalar::Clamp01(anim_curve.Evaluate(t));
             GetNode()->SetLocalScale(engine::Vector::Slerp(from, to, k));
             DriftStep(k);
         },
@@ -57,7 +57,7 @@ void FadeOutEffect::FadePhase() {
     h->StartRealtime(
         time,
         [this](float t) {
-            const float k = engine::Mathf::Clamp01(anim_curve.Evaluate(t));
+            const float k = engine::Scalar::Clamp01(anim_curve.Evaluate(t));
             DriftStep(k);
             const engine::Color colour = engine::Color::Lerp(opaqueWhite, clearWhite, k);
             if (engine::UiImage* i = image.Get()) i->SetColor(colour);

@@ -3,12 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Vector.h"
 #include "engine/World.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ engine::Ref<LoadingdAnimationManager>& SingletonSlot() {
     return slot;
 }
 
-void MoveToward(engine::RectTransform* r, glm::vec2 target, float k) {
+void MoveToward(engine::UiRect* r, glm::vec2 target, float k) {
     if (r) r->SetAnchoredPosition(engine::Vector::Lerp(r->AnchoredPosition(), target, k));
 }
 
-void ScaleToward(engine::RectTransform* r, glm::vec3 target, float k) {
+void ScaleToward(engine::UiRect* r, glm::vec3 target, float k) {
     if (engine::Node* n = r ? r->GetNode() : nullptr) n->SetLocalScale(engine::Vector::Lerp(n->LocalScale(), target, k));
 }
 
@@ -29,7 +29,7 @@ void TintToward(engine::UiImage* image, const engine::Color& target, float k) {
     if (image) image->SetColor(engine::Color::Lerp(image->Color(), target, k));
 }
 
-float Width(const engine::RectTransform* r) { return r ? r->SizeDelta().x : 0.0f; }
+float Width(const engine::UiRect* r) { return r ? r->SizeDelta().x : 0.0f; }
 
 }  // namespace
 
@@ -60,13 +60,13 @@ void LoadingdAnimationManager::Awake() {
         return;
     }
     SingletonSlot() = this;
-    GetWorld().DontDestroyOnLoad(GetNode());
+    GetWorld().SurviveSceneLoads(GetNode());
     Init();
 }
 
 void LoadingdAnimationManager::Init() { c.GetOrCreate(this); }
 
-float LoadingdAnimationManager::Progress(float t) const { return engine::Mathf::Clamp01(anim_curve.Evaluate(t)); }
+float LoadingdAnimationManager::Progress(float t) const { return engine::Scalar::Clamp01(anim_curve.Evaluate(t)); }
 
 void LoadingdAnimationManager::_StartLoading(engine::Action action) {
     Init();

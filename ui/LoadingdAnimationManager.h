@@ -13,7 +13,7 @@
 
 namespace engine {
 class UiImage;
-class RectTransform;
+class UiRect;
 }  // namespace engine
 
 class LoadingdAnimationManager : public engine::ComponentOf<LoadingdAnimationManager> {
@@ -25,10 +25,10 @@ public:
     LoadingdAnimationManager(const LoadingdAnimationManager& other);
 
     // Designer-set.
-    engine::Ref<engine::RectTransform> c_Sx;     // first half; covers by moving toward +x
-    engine::Ref<engine::RectTransform> c_Dx;     // second half; covers by moving toward -x
+    engine::Ref<engine::UiRect> c_Sx;     // first half; covers by moving toward +x
+    engine::Ref<engine::UiRect> c_Dx;     // second half; covers by moving toward -x
     engine::Ref<engine::UiImage> i;                // tint
-    engine::Ref<engine::RectTransform> baloon;   // centre emblem
+    engine::Ref<engine::UiRect> baloon;   // centre emblem
     engine::Curve anim_curve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     engine::Color a{1, 1, 1, 1};                 // tint when covered
     engine::Color b{1, 1, 1, 0};                 // tint when revealed

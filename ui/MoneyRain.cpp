@@ -5,16 +5,16 @@
 #include <algorithm>
 
 #include "engine/FrameClock.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiImage.h"
 
 void MoneyRain::OnEnable() {
     elapsed = 0.0f;
-    engine::RectTransform* area = GetComponent<engine::RectTransform>();
+    engine::UiRect* area = GetComponent<engine::UiRect>();
     const float width = area ? area->Rect().width : 1080.0f;
     engine::RandomSource& random = engine::RandomSource::Shared();
     drops.resize(static_cast<std::size_t>(std::max(count, 0)));
@@ -28,7 +28,7 @@ void MoneyRain::OnEnable() {
     TransformExtensions::SetPoolList(
         GetNode(), coin.Get(), count, coins,
         [](engine::Node* member, int) {
-            if (auto* rect = member->GetComponent<engine::RectTransform>()) rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+            if (auto* rect = member->GetComponent<engine::UiRect>()) rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
         },
         false, true);
     Update();
@@ -41,14 +41,14 @@ void MoneyRain::Update() {
         GetNode()->SetActive(false);
         return;
     }
-    const float fade = engine::Mathf::Clamp01((duration - elapsed) / 0.6f);
+    const float fade = engine::Scalar::Clamp01((duration - elapsed) / 0.6f);
     for (std::size_t i = 0; i < coins.size() && i < drops.size(); ++i) {
         engine::Node* node = coins[i].Get();
         if (!node) continue;
         Drop& d = drops[i];
         const float falling = std::max(elapsed - d.delay, 0.0f);
         d.angle += d.spin * dt;
-        if (auto* rect = node->GetComponent<engine::RectTransform>())
+        if (auto* rect = node->GetComponent<engine::UiRect>())
             rect->SetAnchoredPosition({d.position.x, d.position.y - falling * d.speed});
         node->SetLocalRotation(engine::Quat::Euler(glm::vec3(0.0f, 0.0f, d.angle)));
         if (auto* image = node->GetComponent<engine::UiImage>()) image->SetColor(engine::Color(1.0f, 1.0f, 1.0f, fade));

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
-void OptionIndicator::LateUpdate() {
+void OptionIndicator::AfterStep() {
     const int stored = engine::Prefs::Current().GetInt(OptionsManager::Key(type), 2);
     const bool on = stored > 0;
     if (image) image->SetSprite(on ? onSprite : offSprite);

@@ -20,6 +20,6 @@ public:
     const engine::Sprite* offSprite = nullptr;
     engine::Ref<engine::Text> caption;  // optional
 
-    void LateUpdate() override;
+    void AfterStep() override;
     void DeclareRefs(const engine::RefRemap& remap) override;
 };

@@ -8,7 +8,7 @@
 #include "audio/AudioManager.h"
 #include "engine/Application.h"
 #include "engine/FrameClock.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Prefs.h"
 #include "engine/ui/UiImage.h"
 #include "ui/CanvasManager.h"
@@ -133,7 +133,7 @@ void OptionsManager::BatteryClick() {
 
 void OptionsManager::BatteryAutoSet() {
     fpsDeltaTime += (engine::Time::UnscaledDeltaTime() - fpsDeltaTime) * 0.1f;
-    fps = fpsDeltaTime > 0.0f ? 1.0f / fpsDeltaTime : engine::Mathf::Infinity;
+    fps = fpsDeltaTime > 0.0f ? 1.0f / fpsDeltaTime : engine::Scalar::Infinity;
     if (engine::Prefs::Current().GetInt(Key(OptionType::Battery), 2) != 2) return;
     if (fps < 30.0f) {
         fpsLow += engine::Time::DeltaTime();

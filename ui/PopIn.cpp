@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Vector.h"
 
@@ -28,7 +28,7 @@ void PopIn::AnimationPlay(glm::vec3 from, glm::vec3 to) {
     run.StartRealtime(
         time,
         [this, from, to](float t) {
-            const float k = engine::Mathf::Clamp01(anim_curve.Evaluate(t));
+            const float k = engine::Scalar::Clamp01(anim_curve.Evaluate(t));
             GetNode()->SetLocalScale(engine::Vector::Slerp(from, to, k));
         },
         nullptr, false);

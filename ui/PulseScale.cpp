@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/FrameClock.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 
 void PulseScale::Update() {
     phase += engine::Time::UnscaledDeltaTime();
     if (period > 0.0f && phase > period) phase = std::fmod(phase, period);
-    const float s = 1.0f + amplitude * std::sin(2.0f * engine::Mathf::PI * phase / (period > 0.0f ? period : 1.0f));
+    const float s = 1.0f + amplitude * std::sin(2.0f * engine::Scalar::PI * phase / (period > 0.0f ? period : 1.0f));
     GetNode()->SetLocalScale(glm::vec3(s, s, 1.0f));
 }

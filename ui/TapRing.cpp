@@ -2,7 +2,7 @@
 #include "ui/TapRing.h"
 
 #include "engine/FrameClock.h"
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -17,9 +17,9 @@ void TapRing::Update() {
 }
 
 void TapRing::Apply() {
-    const float t = engine::Mathf::Clamp01(duration > 0.0f ? elapsed / duration : 1.0f);
+    const float t = engine::Scalar::Clamp01(duration > 0.0f ? elapsed / duration : 1.0f);
     const float grow = 1.0f - (1.0f - t) * (1.0f - t);
-    const float s = engine::Mathf::Lerp(startScale, endScale, grow);
+    const float s = engine::Scalar::Lerp(startScale, endScale, grow);
     GetNode()->SetLocalScale(glm::vec3(s, s, s));
     if (engine::MeshRenderer* r = ring.Get())
         if (engine::Material* m = r->MaterialAt(0)) {

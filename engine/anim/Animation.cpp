@@ -87,7 +87,7 @@ void Animation::Begin(AnimationState& state) {
         state.time_ = state.speed_ < 0.0f ? state.Length() : 0.0f;
         state.startFrame_ = GetNode() ? GetWorld().Clock().FrameCount() : 0;
     }
-    if (IsActiveAndEnabled()) SampleAt(state, AnimationClip::WrapTime(state.time_, state.Length(), state.EffectiveWrapMode()));
+    if (IsLive()) SampleAt(state, AnimationClip::WrapTime(state.time_, state.Length(), state.EffectiveWrapMode()));
 }
 
 void Animation::Stop() {
@@ -128,7 +128,7 @@ void Animation::OnEnable() {
     if (playAutomatically_ && clip_) Play(clip_);
 }
 
-void Animation::LateUpdate() {
+void Animation::AfterStep() {
     const FrameClock& clock = GetWorld().Clock();
     const float dt = clock.DeltaTime();
     const std::uint64_t frame = clock.FrameCount();

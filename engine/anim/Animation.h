@@ -1,6 +1,6 @@
 // Animation: the clip-based animation component — named clips, one state per clip with its own
 // speed, time and wrap mode, and Play / Stop / IsPlaying. Lives on the node whose parts its clips
-// move; playing states advance with the scaled frame time and sample their clip in LateUpdate.
+// move; playing states advance with the scaled frame time and sample their clip in AfterStep.
 #pragma once
 
 #include <list>
@@ -56,7 +56,7 @@ public:
     StateList::const_iterator end() const { return states_.end(); }
 
     void OnEnable() override;
-    void LateUpdate() override;
+    void AfterStep() override;
     void Describe(nlohmann::json& out) const override;
 
 private:

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 namespace engine {
 
@@ -26,8 +26,8 @@ void AnimationClip::Sample(Node& node, float time) const {
 float AnimationClip::WrapTime(float time, float length, engine::WrapMode mode) {
     if (!(length > 0.0f)) return 0.0f;
     switch (mode) {
-        case engine::WrapMode::Loop: return Mathf::Repeat(time, length);
-        case engine::WrapMode::PingPong: return Mathf::PingPong(time, length);
+        case engine::WrapMode::Loop: return Scalar::Repeat(time, length);
+        case engine::WrapMode::PingPong: return Scalar::PingPong(time, length);
         case engine::WrapMode::Default:
         case engine::WrapMode::Once:
         case engine::WrapMode::ClampForever: break;

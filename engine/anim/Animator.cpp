@@ -188,7 +188,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() { std::fill(triggers_.begin(), triggers_.end(), 0); }
 
-void Animator::LateUpdate() { Advance(GetWorld().Clock().DeltaTime()); }
+void Animator::AfterStep() { Advance(GetWorld().Clock().DeltaTime()); }
 
 void Animator::Describe(nlohmann::json& out) const {
     out["state"] = GetCurrentStateName();

@@ -47,13 +47,13 @@ public:
     // Jumps to a state at once (no cross-fade), at a normalised time.
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
 
-    // Advances by deltaTime seconds (before speed) and poses the node; LateUpdate calls it each frame
+    // Advances by deltaTime seconds (before speed) and poses the node; AfterStep calls it each frame
     // with the scaled frame time.
     void Advance(float deltaTime);
 
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
+    void AfterStep() override;
     void Describe(nlohmann::json& out) const override;
 
 private:

@@ -68,7 +68,7 @@ void AudioSource::ApplyGain() const {
 
 void AudioSource::Play() {
     if (!clip_) return WarnCannotPlay("it has no clip");
-    if (!IsActiveAndEnabled()) return WarnCannotPlay("it is disabled");
+    if (!IsLive()) return WarnCannotPlay("it is disabled");
     state_ = State::Playing;
     position_ = 0.0;
     if (AcquireVoice()) {

@@ -9,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
@@ -43,7 +43,7 @@ Camera* Camera::Main() {
     return best;
 }
 
-void Camera::SetFieldOfView(float degrees) { fieldOfView_ = Mathf::Clamp(degrees, 0.01f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) { fieldOfView_ = Scalar::Clamp(degrees, 0.01f, 179.0f); }
 void Camera::SetNearClipPlane(float distance) { near_ = std::max(distance, 1e-4f); }
 void Camera::SetFarClipPlane(float distance) { far_ = std::max(distance, near_ * 1.001f); }
 
@@ -75,14 +75,14 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(fieldOfView_ * Mathf::Deg2Rad, Aspect(), near_, far_);
+    return glm::perspective(fieldOfView_ * Scalar::Deg2Rad, Aspect(), near_, far_);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const Node* node = GetNode();
     if (!node) return glm::vec3(0.0f);
     const glm::vec3 v = glm::conjugate(node->Rotation()) * (world - node->Position());
-    const float t = std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
+    const float t = std::tan(fieldOfView_ * Scalar::Deg2Rad * 0.5f);
     // A point in the camera's plane has no screen position; keep the division finite.
     const float z = std::fabs(v.z) < 1e-7f ? (v.z < 0.0f ? -1e-7f : 1e-7f) : v.z;
     const float ndcX = v.x / (z * t * Aspect());
@@ -99,7 +99,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const Node* node = GetNode();
     if (!node) return glm::vec3(0.0f);
-    const float t = std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
+    const float t = std::tan(fieldOfView_ * Scalar::Deg2Rad * 0.5f);
     const float ndcX = viewport.x * 2.0f - 1.0f, ndcY = viewport.y * 2.0f - 1.0f;
     const glm::vec3 v(ndcX * t * Aspect() * viewport.z, ndcY * t * viewport.z, viewport.z);
     return node->Position() + node->Rotation() * v;
@@ -113,7 +113,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
     const Node* node = GetNode();
     if (!node) return {};
-    const float t = std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
+    const float t = std::tan(fieldOfView_ * Scalar::Deg2Rad * 0.5f);
     const glm::vec3 v((viewport.x * 2.0f - 1.0f) * t * Aspect(), (viewport.y * 2.0f - 1.0f) * t, 1.0f);
     const glm::quat r = node->Rotation();
     Ray ray;

@@ -9,7 +9,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 namespace engine {
 namespace {
@@ -113,7 +113,7 @@ std::shared_ptr<Mesh> Meshes::Cylinder(float radius, float height, int segments,
     const float h = height * 0.5f;
     // Around +y, the angle turning +z towards +x: the outside seen from the front runs left to right.
     auto ring = [&](int i) {
-        const float a = 2.0f * Mathf::PI * static_cast<float>(i) / segments;
+        const float a = 2.0f * Scalar::PI * static_cast<float>(i) / segments;
         return glm::vec3(std::sin(a), 0.0f, std::cos(a));
     };
     for (int i = 0; i <= segments; ++i) {
@@ -156,7 +156,7 @@ std::shared_ptr<Mesh> Meshes::Cone(float radius, float height, int segments) {
     const float h = height * 0.5f;
     const float slope = radius / std::max(height, 1e-6f);
     for (int i = 0; i < segments; ++i) {
-        const float a0 = 2.0f * Mathf::PI * i / segments, a1 = 2.0f * Mathf::PI * (i + 1) / segments;
+        const float a0 = 2.0f * Scalar::PI * i / segments, a1 = 2.0f * Scalar::PI * (i + 1) / segments;
         const float am = (a0 + a1) * 0.5f;
         const glm::vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
         const glm::vec3 nm = glm::normalize(glm::vec3(std::sin(am), slope, std::cos(am)));
@@ -170,7 +170,7 @@ std::shared_ptr<Mesh> Meshes::Cone(float radius, float height, int segments) {
     const std::uint32_t centre = b.Vertex({0, -h, 0}, down, {0.5f, 0.5f});
     const auto first = static_cast<std::uint32_t>(b.positions.size());
     for (int i = 0; i <= segments; ++i) {
-        const float a = 2.0f * Mathf::PI * i / segments;
+        const float a = 2.0f * Scalar::PI * i / segments;
         b.Vertex({std::sin(a) * radius, -h, std::cos(a) * radius}, down, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
     }
     for (int i = 0; i < segments; ++i) b.Triangle(centre, first + i + 1, first + i);
@@ -190,7 +190,7 @@ void Revolve(Builder& b, int segments, int rings, Profile profile) {
     for (int r = 0; r <= rings; ++r) {
         const auto [radius, y, normalY, normalR] = profile(r);
         for (int i = 0; i <= segments; ++i) {
-            const float a = 2.0f * Mathf::PI * i / segments;
+            const float a = 2.0f * Scalar::PI * i / segments;
             const glm::vec3 d(std::sin(a), 0, std::cos(a));
             b.Vertex(d * radius + glm::vec3(0, y, 0), glm::normalize(d * normalR + glm::vec3(0, normalY, 0)),
                      {static_cast<float>(i) / segments, 1.0f - static_cast<float>(r) / rings});
@@ -215,7 +215,7 @@ std::shared_ptr<Mesh> Meshes::Sphere(float radius, int segments, int rings) {
     rings = std::max(2, rings);
     Builder b;
     Revolve(b, segments, rings, [&](int r) {
-        const float theta = Mathf::PI * r / rings;  // 0 at the top pole
+        const float theta = Scalar::PI * r / rings;  // 0 at the top pole
         const float s = std::sin(theta), c = std::cos(theta);
         return RingShape{radius * s, radius * c, c, s};
     });
@@ -235,10 +235,10 @@ std::shared_ptr<Mesh> Meshes::Capsule(float radius, float height, int segments, 
         float theta;
         float centreY;
         if (r <= capRings) {
-            theta = 0.5f * Mathf::PI * r / capRings;
+            theta = 0.5f * Scalar::PI * r / capRings;
             centreY = half;
         } else {
-            theta = 0.5f * Mathf::PI * (1.0f + static_cast<float>(r - capRings - 1) / capRings);
+            theta = 0.5f * Scalar::PI * (1.0f + static_cast<float>(r - capRings - 1) / capRings);
             centreY = -half;
         }
         const float s = std::sin(theta), c = std::cos(theta);

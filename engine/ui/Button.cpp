@@ -6,11 +6,11 @@
 namespace engine {
 
 void Button::Press() {
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (!IsLive() || !IsInteractable()) return;
     onClick.Invoke();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEvent&) { Press(); }
 
 void Button::Describe(nlohmann::json& out) const {
     Selectable::Describe(out);

@@ -8,14 +8,14 @@
 
 namespace engine {
 
-class Button : public ComponentOf<Button, Selectable>, public IPointerClickHandler {
+class Button : public ComponentOf<Button, Selectable>, public PointerClickListener {
 public:
     UiEvent<> onClick;
 
     // Clicks the button from code, as a pointer would (nothing when it is not interactable).
     void Press();
 
-    void OnPointerClick(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEvent& e) override;
     std::string TypeName() const override { return "Button"; }
     void Describe(nlohmann::json& out) const override;
 };

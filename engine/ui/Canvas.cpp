@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Screen.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasScaling.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 namespace {
@@ -50,7 +50,7 @@ int Canvas::SortedRoots(const World& world, Canvas** out, int max) {
 }
 
 float Canvas::ScaleFactor() const {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaling* scaler = GetComponent<CanvasScaling>();
     if (!scaler || !scaler->Enabled()) return 1.0f;
     return scaler->ComputeScaleFactor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
 }
@@ -72,14 +72,14 @@ void Canvas::UpdateRootTransform() {
     if (!node || !IsRootCanvas()) return;
     const glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     const float scale = ScaleFactor();
-    RectTransform* rect = GetComponent<RectTransform>();
-    if (!rect) rect = node->AddComponent<RectTransform>();
+    UiRect* rect = GetComponent<UiRect>();
+    if (!rect) rect = node->AddComponent<UiRect>();
     const glm::vec3 wanted(screen * 0.5f, 0.0f);
     const auto near = [](glm::vec3 a, glm::vec3 b) {
         const glm::vec3 d = glm::abs(a - b);
         return d.x < 1e-3f && d.y < 1e-3f && d.z < 1e-3f;
     };
-    const bool placed = near(node->Position(), wanted) && near(node->LossyScale(), glm::vec3(scale, scale, 1.0f));
+    const bool placed = near(node->Position(), wanted) && near(node->WorldScale(), glm::vec3(scale, scale, 1.0f));
     if (scale == appliedScale_ && screen == appliedScreen_ && placed) return;
     appliedScale_ = scale;
     appliedScreen_ = screen;
@@ -88,7 +88,7 @@ void Canvas::UpdateRootTransform() {
     rect->SetSizeDelta(screen / scale);
     node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     glm::vec3 parentScale(1.0f);
-    if (const Node* parent = node->Parent()) parentScale = parent->LossyScale();
+    if (const Node* parent = node->Parent()) parentScale = parent->WorldScale();
     const auto safe = [](float s) { return s != 0.0f ? s : 1.0f; };
     node->SetLocalScale({scale / safe(parentScale.x), scale / safe(parentScale.y), 1.0f / safe(parentScale.z)});
     node->SetPosition(wanted);

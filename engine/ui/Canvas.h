@@ -1,6 +1,6 @@
 // Canvas: the root of an interface drawn over the screen (screen overlay). It lays its node over the
 // whole screen — world units are screen pixels, the node's scale is the canvas scale factor — and
-// everything below it with a RectTransform is laid out, drawn in hierarchy order and hit-tested by
+// everything below it with a UiRect is laid out, drawn in hierarchy order and hit-tested by
 // the UI system. Several canvases draw in sorting order. Owned by its node.
 #pragma once
 
@@ -10,9 +10,9 @@
 
 namespace engine {
 
-class CanvasScaler;
+class CanvasScaling;
 class World;
-class RectTransform;
+class UiRect;
 
 class Canvas : public ComponentOf<Canvas> {
 public:
@@ -23,7 +23,7 @@ public:
     // Higher orders draw later, on top, and are hit first.
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
-    // Screen pixels per canvas unit, from the CanvasScaler beside it (1 without one).
+    // Screen pixels per canvas unit, from the CanvasScaling beside it (1 without one).
     float ScaleFactor() const;
     // True unless another canvas above it in the hierarchy draws it.
     bool IsRootCanvas() const;

@@ -1,4 +1,4 @@
-// CanvasGroup: combined alpha, interaction and raycast flags of a subtree.
+// CanvasGroup: combined alpha, interaction and pointer flags of a subtree.
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
@@ -30,9 +30,9 @@ bool CanvasGroup::AllowsInteraction(const Node* node) {
     return allowed;
 }
 
-bool CanvasGroup::AllowsRaycasts(const Node* node) {
+bool CanvasGroup::AllowsPointer(const Node* node) {
     bool allowed = true;
-    ForEachGroup(node, [&](const CanvasGroup& g) { return allowed = g.BlocksRaycasts(); });
+    ForEachGroup(node, [&](const CanvasGroup& g) { return allowed = g.BlocksPointer(); });
     return allowed;
 }
 
@@ -48,7 +48,7 @@ float CanvasGroup::CombinedAlpha(const Node* node) {
 void CanvasGroup::Describe(nlohmann::json& out) const {
     out["alpha"] = alpha_;
     out["interactable"] = interactable_;
-    out["blocksRaycasts"] = blocksRaycasts_;
+    out["blocksPointer"] = blocksPointer_;
 }
 
 }  // namespace engine

@@ -11,10 +11,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerListeners.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,7 @@ EventSystem* current = nullptr;
 constexpr int kMaxCanvases = 64;
 constexpr float kDoubleClickSeconds = 0.3f;
 
-bool Usable(const Component* c) { return c && !c->IsDestroyed() && c->IsActiveAndEnabled(); }
+bool Usable(const Component* c) { return c && !c->IsDestroyed() && c->IsLive(); }
 
 // Calls f on every usable component of the node that implements I; returns whether there was one.
 template <class I, class F>
@@ -65,18 +65,18 @@ Node* ExecuteHierarchy(Node* start, F&& f) {
 template <class F>
 void CastNode(Node* node, const Rect& parentRect, glm::vec2 p, bool blocks, bool clipped, Canvas* canvas, int& depth, F& f) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
-    const RectTransform* rt = RectTransform::Of(node);
+    const UiRect* rt = UiRect::Of(node);
     if (!rt) return;  // not an interface node: nothing below it is drawn, so nothing is hit
-    const RectTransform::Parts& parts = rt->UiParts();
+    const UiRect::Parts& parts = rt->UiParts();
     if (const CanvasGroup* g = parts.group; g && g->Enabled())
-        blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
+        blocks = g->IgnoreParentGroups() ? g->BlocksPointer() : blocks && g->BlocksPointer();
     const Rect rect = rt->RectIn(parentRect.Size());
     glm::vec2 local;
     const bool inside = rt->ScreenToLocal(p, local) && rect.Contains(local);
     for (Graphic* g : parts.graphics) {
         if (g->IsDestroyed() || !g->Enabled()) continue;
         ++depth;
-        if (blocks && !clipped && inside && g->RaycastTarget()) f(g, canvas, depth);
+        if (blocks && !clipped && inside && g->TakesPointer()) f(g, canvas, depth);
     }
     if (parts.mask && parts.mask->Enabled() && !inside) clipped = true;
     for (int i = 0; i < node->ChildCount(); ++i) CastNode(node->Child(i), rect, p, blocks, clipped, canvas, depth, f);
@@ -88,15 +88,15 @@ void Cast(const World& world, glm::vec2 p, F&& f) {
     const int n = Canvas::SortedRoots(world, canvases, kMaxCanvases);
     for (int i = 0; i < n; ++i) {
         Node* root = canvases[i]->GetNode();
-        const RectTransform* rt = RectTransform::Of(root);
+        const UiRect* rt = UiRect::Of(root);
         if (!rt) continue;
         int depth = 0;
-        CastNode(root, rt->ParentLocalRect(), p, CanvasGroup::AllowsRaycasts(root->Parent()), false, canvases[i], depth, f);
+        CastNode(root, rt->ParentLocalRect(), p, CanvasGroup::AllowsPointer(root->Parent()), false, canvases[i], depth, f);
     }
 }
 
-RaycastResult MakeResult(Graphic* g, Canvas* canvas, int depth, glm::vec2 p) {
-    RaycastResult r;
+PointerHit MakeResult(Graphic* g, Canvas* canvas, int depth, glm::vec2 p) {
+    PointerHit r;
     r.graphic = g;
     r.node = g->GetNode();
     r.canvas = canvas;
@@ -122,14 +122,14 @@ float EventSystem::DragThreshold() const {
     return 10.0f * std::max(1.0f, Screen::Dpi() / 160.0f);
 }
 
-void EventSystem::RaycastAll(glm::vec2 p, std::vector<RaycastResult>& results) const {
+void EventSystem::CastPointer(glm::vec2 p, std::vector<PointerHit>& results) const {
     results.clear();
     Cast(*world_, p, [&](Graphic* g, Canvas* canvas, int depth) { results.push_back(MakeResult(g, canvas, depth, p)); });
     std::reverse(results.begin(), results.end());  // cast in drawing order; the last drawn is on top
 }
 
-RaycastResult EventSystem::RaycastTop(glm::vec2 p) const {
-    RaycastResult top;
+PointerHit EventSystem::CastPointerTop(glm::vec2 p) const {
+    PointerHit top;
     Cast(*world_, p, [&](Graphic* g, Canvas* canvas, int depth) { top = MakeResult(g, canvas, depth, p); });
     return top;
 }
@@ -140,7 +140,7 @@ bool EventSystem::IsPointerOverUi(glm::vec2 p) const {
     return hit;
 }
 
-const PointerEventData* EventSystem::FindPointer(int id) const {
+const PointerEvent* EventSystem::FindPointer(int id) const {
     for (const Slot& s : slots_)
         if (s.used && s.data.pointerId == id) return &s.data;
     return nullptr;
@@ -169,12 +169,12 @@ void EventSystem::UpdateHover(Slot& s, Node* target) {
     int count = 0;
     for (Node* n = target; n && count < maxHoverDepth; n = n->Parent()) chain[count++] = n;
     const auto inChain = [&](Node* n) { return std::find(chain, chain + count, n) != chain + count; };
-    PointerEventData& d = s.data;
-    d.pointerEnter = target;
+    PointerEvent& d = s.data;
+    d.hoverTarget = target;
     // Leave what is no longer under the pointer (leaf first), then enter what is new.
     for (int i = 0; i < s.hoveredCount; ++i) {
         Node* old = s.hovered[i].Get();
-        if (old && !inChain(old)) Execute<IPointerExitHandler>(old, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+        if (old && !inChain(old)) Execute<PointerExitListener>(old, [&](PointerExitListener& h) { h.OnPointerExit(d); });
     }
     Ref<Node> previous[maxHoverDepth];
     const int previousCount = s.hoveredCount;
@@ -184,83 +184,83 @@ void EventSystem::UpdateHover(Slot& s, Node* target) {
     for (int i = 0; i < count; ++i) {
         bool was = false;
         for (int k = 0; k < previousCount && !was; ++k) was = previous[k].Get() == chain[i];
-        if (!was) Execute<IPointerEnterHandler>(chain[i], [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+        if (!was) Execute<PointerEnterListener>(chain[i], [&](PointerEnterListener& h) { h.OnPointerEnter(d); });
     }
 }
 
 void EventSystem::Press(Slot& s, glm::vec2 position) {
-    PointerEventData& d = s.data;
+    PointerEvent& d = s.data;
     d.position = position;
     d.delta = {0.0f, 0.0f};
     d.pressPosition = position;
     d.pressed = true;
     d.dragging = false;
-    d.eligibleForClick = true;
-    d.pointerCurrentRaycast = RaycastTop(position);
-    d.pointerPressRaycast = d.pointerCurrentRaycast;
-    Node* hit = d.pointerCurrentRaycast.node;
+    d.clickPending = true;
+    d.currentHit = CastPointerTop(position);
+    d.pressHit = d.currentHit;
+    Node* hit = d.currentHit.node;
     UpdateHover(s, hit);
 
-    Node* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!press) press = FindHandler<IPointerClickHandler>(hit);
+    Node* press = ExecuteHierarchy<PointerDownListener>(hit, [&](PointerDownListener& h) { h.OnPointerDown(d); });
+    if (!press) press = FindHandler<PointerClickListener>(hit);
     const float now = static_cast<float>(world_->Clock().UnscaledTime());
-    if (press && press == d.pointerPress.Get() && now - d.clickTime < kDoubleClickSeconds)
+    if (press && press == d.pressTarget.Get() && now - d.clickTime < kDoubleClickSeconds)
         ++d.clickCount;
     else
         d.clickCount = 1;
     d.clickTime = now;
-    d.pointerPress = press;
-    d.rawPointerPress = hit;
-    d.pointerDrag = FindHandler<IDragHandler>(hit);
+    d.pressTarget = press;
+    d.rawPressTarget = hit;
+    d.dragTarget = FindHandler<DragListener>(hit);
 }
 
 void EventSystem::Move(Slot& s, glm::vec2 position) {
-    PointerEventData& d = s.data;
+    PointerEvent& d = s.data;
     d.delta = position - d.position;
     d.position = position;
     const bool moved = d.delta != glm::vec2(0.0f);
     // Cast every frame, not only on movement: panels open and close under a resting pointer.
-    d.pointerCurrentRaycast = RaycastTop(position);
-    UpdateHover(s, d.pointerCurrentRaycast.node);
-    Node* drag = d.pointerDrag.Get();
+    d.currentHit = CastPointerTop(position);
+    UpdateHover(s, d.currentHit.node);
+    Node* drag = d.dragTarget.Get();
     if (!d.pressed || !drag) return;
     if (!d.dragging && glm::length(position - d.pressPosition) >= DragThreshold()) {
-        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        Execute<DragBeginListener>(drag, [&](DragBeginListener& h) { h.OnDragBegin(d); });
         d.dragging = true;
     }
     if (d.dragging && moved) {
-        if (Node* press = d.pointerPress.Get(); press != drag) {
+        if (Node* press = d.pressTarget.Get(); press != drag) {
             // The drag took over this pointer: what it pressed is released without a click.
-            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-            d.eligibleForClick = false;
-            d.pointerPress = nullptr;
-            d.rawPointerPress = nullptr;
+            Execute<PointerUpListener>(press, [&](PointerUpListener& h) { h.OnPointerUp(d); });
+            d.clickPending = false;
+            d.pressTarget = nullptr;
+            d.rawPressTarget = nullptr;
         }
-        Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
+        Execute<DragListener>(d.dragTarget.Get(), [&](DragListener& h) { h.OnDrag(d); });
     }
 }
 
 void EventSystem::Release(Slot& s, glm::vec2 position, bool cancelled) {
-    PointerEventData& d = s.data;
+    PointerEvent& d = s.data;
     if (position != d.position) Move(s, position);
-    d.pointerCurrentRaycast = RaycastTop(position);
-    Node* press = d.pointerPress.Get();
-    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    Node* clickTarget = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.node);
-    if (!cancelled && press && press == clickTarget && d.eligibleForClick)
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-    if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    d.currentHit = CastPointerTop(position);
+    Node* press = d.pressTarget.Get();
+    Execute<PointerUpListener>(press, [&](PointerUpListener& h) { h.OnPointerUp(d); });
+    Node* clickTarget = FindHandler<PointerClickListener>(d.currentHit.node);
+    if (!cancelled && press && press == clickTarget && d.clickPending)
+        Execute<PointerClickListener>(press, [&](PointerClickListener& h) { h.OnPointerClick(d); });
+    if (d.dragging) Execute<DragEndListener>(d.dragTarget.Get(), [&](DragEndListener& h) { h.OnDragEnd(d); });
     d.pressed = false;
     d.dragging = false;
-    d.eligibleForClick = false;
-    d.pointerPress = nullptr;
-    d.rawPointerPress = nullptr;
-    d.pointerDrag = nullptr;
+    d.clickPending = false;
+    d.pressTarget = nullptr;
+    d.rawPressTarget = nullptr;
+    d.dragTarget = nullptr;
 }
 
 void EventSystem::Process() {
     MakeCurrent();
-    for (Slot& s : slots_) s.seen = s.data.pointerId == PointerEventData::mousePointerId;
+    for (Slot& s : slots_) s.seen = s.data.pointerId == PointerEvent::mousePointerId;
 
     for (const Touch& t : Input::Touches()) {
         Slot* s = SlotFor(t.fingerId, t.phase == TouchPhase::Began);
@@ -298,7 +298,7 @@ void EventSystem::ProcessMouse() {
         mouseSeen_ = true;
     }
     lastMouse_ = mouse;
-    Slot* s = SlotFor(PointerEventData::mousePointerId, true);
+    Slot* s = SlotFor(PointerEvent::mousePointerId, true);
     if (!s) return;
     if (buttons && Input::GetMouseButtonDown(0)) {
         if (mouse != s->data.position) Move(*s, mouse);

@@ -1,5 +1,5 @@
 // EventSystem: turns touches and the mouse into pointer events on interface elements. Every frame it
-// casts each pointer against the graphics that take pointer events (raycast targets inside enabled
+// casts each pointer against the graphics that take pointer events (pointer targets inside enabled
 // canvases, not under a CanvasGroup that lets rays through), topmost first, and dispatches enter,
 // exit, press, release, click, begin-drag, drag and end-drag to the handler components found on the
 // hit node or above it. Owned by the UI system; EventSystem::Current() is the running one.
@@ -15,8 +15,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Ref.h"
-#include "engine/ui/PointerEventData.h"
-#include "engine/ui/RaycastResult.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/PointerHit.h"
 
 namespace engine {
 
@@ -37,9 +37,9 @@ public:
     World& GetWorld() const { return *world_; }
 
     // Every interface element under the screen point, topmost first; results is cleared first.
-    void RaycastAll(glm::vec2 screenPosition, std::vector<RaycastResult>& results) const;
+    void CastPointer(glm::vec2 screenPosition, std::vector<PointerHit>& results) const;
     // The topmost element under the point (an invalid result when there is none).
-    RaycastResult RaycastTop(glm::vec2 screenPosition) const;
+    PointerHit CastPointerTop(glm::vec2 screenPosition) const;
     // Whether any interface element lies under the point. Allocates nothing.
     bool IsPointerOverUi(glm::vec2 screenPosition) const;
 
@@ -53,7 +53,7 @@ public:
     // Forgets every pointer without sending events (scene loads).
     void Reset();
     // The state of a pointer that is down (or the hovering mouse); nullptr when unknown.
-    const PointerEventData* FindPointer(int pointerId) const;
+    const PointerEvent* FindPointer(int pointerId) const;
 
     static constexpr int maxPointers = 12;
 
@@ -62,7 +62,7 @@ private:
     struct Slot {
         bool used = false;
         bool seen = false;
-        PointerEventData data;
+        PointerEvent data;
         std::array<Ref<Node>, maxHoverDepth> hovered;  // the entered node and its ancestors, leaf first
         int hoveredCount = 0;
     };

@@ -3,18 +3,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
-RectTransform* Graphic::GetRectTransform() const {
-    if (RectTransform* r = rect_.Get(); r && r->GetNode() == GetNode()) return r;
-    rect_ = GetComponent<RectTransform>();
+UiRect* Graphic::GetUiRect() const {
+    if (UiRect* r = rect_.Get(); r && r->GetNode() == GetNode()) return r;
+    rect_ = GetComponent<UiRect>();
     return rect_.Get();
 }
 
 bool Graphic::ContainsScreenPoint(glm::vec2 p) const {
-    const RectTransform* r = GetRectTransform();
+    const UiRect* r = GetUiRect();
     return r && r->ContainsScreenPoint(p);
 }
 
@@ -24,7 +24,7 @@ void Graphic::WriteColor(nlohmann::json& out, const char* key, const engine::Col
 
 void Graphic::Describe(nlohmann::json& out) const {
     WriteColor(out, "color", color_);
-    out["raycastTarget"] = raycastTarget_;
+    out["takesPointer"] = takesPointer_;
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
 class Graphic : public Component {
 public:
@@ -21,13 +21,13 @@ public:
     void SetColor(const engine::Color& c) { color_ = c; }
     // Whether pointer events and the hover test see this graphic (on by default). Switch it off for
     // decoration and full-screen fades, or they swallow taps meant for the scene.
-    bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    bool TakesPointer() const { return takesPointer_; }
+    void SetTakesPointer(bool v) { takesPointer_ = v; }
     // Multiplied with Color when drawn; written by a button's colour transitions.
     engine::Color Tint() const { return tint_; }
     void SetTint(const engine::Color& c) { tint_ = c; }
 
-    RectTransform* GetRectTransform() const;
+    UiRect* GetUiRect() const;
     // True when the screen point lies inside the graphic's rectangle.
     bool ContainsScreenPoint(glm::vec2 screenPoint) const;
 
@@ -45,8 +45,8 @@ protected:
 private:
     engine::Color color_ = engine::Color::White();
     engine::Color tint_ = engine::Color::White();
-    bool raycastTarget_ = true;
-    mutable Ref<RectTransform> rect_;
+    bool takesPointer_ = true;
+    mutable Ref<UiRect> rect_;
 };
 
 }  // namespace engine

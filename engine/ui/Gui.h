@@ -1,5 +1,5 @@
 // Gui: the immediate-mode overlay — labels and boxes drawn on top of every canvas for the current
-// frame only, called from components' OnGUI (a diagnostic overlay such as the frame-rate display).
+// frame only, called from components' DrawOverlay (a diagnostic overlay such as the frame-rate display).
 // Rectangles are in GUI coordinates: screen pixels from the TOP-left corner, y growing downwards, the
 // way overlay layouts are written (Rect(0, 0, w, 20) is a strip along the top edge).
 #pragma once

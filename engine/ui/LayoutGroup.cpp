@@ -8,25 +8,25 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxChildren = 256;  // children past this are left where they are
 
-const LayoutElement* ElementOf(const RectTransform& r) {
+const LayoutElement* ElementOf(const UiRect& r) {
     const LayoutElement* e = r.UiParts().element;
     return e && e->Enabled() && !e->IsDestroyed() ? e : nullptr;
 }
 
 // The children the group places, in child order.
-int Collect(const Node* node, std::array<RectTransform*, kMaxChildren>& out) {
+int Collect(const Node* node, std::array<UiRect*, kMaxChildren>& out) {
     int n = 0;
     for (int i = 0; i < node->ChildCount() && n < kMaxChildren; ++i) {
         Node* child = node->Child(i);
         if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        RectTransform* r = RectTransform::Of(child);
+        UiRect* r = UiRect::Of(child);
         if (!r) continue;
         if (const LayoutElement* e = ElementOf(*r); e && e->IgnoreLayout()) continue;
         out[n++] = r;
@@ -36,7 +36,7 @@ int Collect(const Node* node, std::array<RectTransform*, kMaxChildren>& out) {
 
 }  // namespace
 
-LayoutGroup::ChildSizes LayoutGroup::Sizes(const RectTransform& child, glm::vec2 parentSize, int axis, bool control,
+LayoutGroup::ChildSizes LayoutGroup::Sizes(const UiRect& child, glm::vec2 parentSize, int axis, bool control,
                                            bool expand) const {
     ChildSizes s;
     const glm::vec2 current = child.SizeIn(parentSize);
@@ -63,9 +63,9 @@ LayoutGroup::ChildSizes LayoutGroup::Sizes(const RectTransform& child, glm::vec2
 
 void LayoutGroup::ApplyLayout() {
     const Node* node = GetNode();
-    const RectTransform* own = node ? RectTransform::Of(node) : nullptr;
+    const UiRect* own = node ? UiRect::Of(node) : nullptr;
     if (!own) return;
-    std::array<RectTransform*, kMaxChildren> children;
+    std::array<UiRect*, kMaxChildren> children;
     const int n = Collect(node, children);
     if (n == 0) return;
     if (reverse_) std::reverse(children.begin(), children.begin() + n);
@@ -115,15 +115,15 @@ void LayoutGroup::ApplyLayout() {
 
     float pos = padMainStart + (innerMain - used) * alignMain;
     for (int i = 0; i < n; ++i) {
-        RectTransform& child = *children[i];
+        UiRect& child = *children[i];
         const float at = pos + (slot[i] - childSize[i]) * alignMain;
-        child.SetInsetAndSizeFromParentEdge(main == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, at,
+        child.SetInsetAndSizeFromParentEdge(main == 0 ? UiRect::Edge::Left : UiRect::Edge::Top, at,
                                             childSize[i], ownRect);
         const ChildSizes c = Sizes(child, size, cross, controlCross, expandCross);
         float crossSize = c.preferred;
         if (controlCross) crossSize = std::clamp(innerCross, c.min, c.flexible > 0.0f ? std::max(innerCross, c.min) : c.preferred);
         const float crossAt = padCrossStart + (innerCross - crossSize) * alignCross;
-        child.SetInsetAndSizeFromParentEdge(cross == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+        child.SetInsetAndSizeFromParentEdge(cross == 0 ? UiRect::Edge::Left : UiRect::Edge::Top,
                                             crossAt, crossSize, ownRect);
         pos += slot[i] + spacing_;
     }
@@ -132,9 +132,9 @@ void LayoutGroup::ApplyLayout() {
 glm::vec2 LayoutGroup::PreferredSize() const {
     const Node* node = GetNode();
     if (!node) return {0.0f, 0.0f};
-    std::array<RectTransform*, kMaxChildren> children;
+    std::array<UiRect*, kMaxChildren> children;
     const int n = Collect(node, children);
-    const RectTransform* own = RectTransform::Of(node);
+    const UiRect* own = UiRect::Of(node);
     const glm::vec2 size = own ? own->Size() : glm::vec2(0.0f);
     const int main = vertical_ ? 1 : 0, cross = 1 - main;
     float along = n > 0 ? spacing_ * (n - 1) : 0.0f, across = 0.0f;

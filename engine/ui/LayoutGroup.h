@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
 class LayoutGroup : public Component {
 public:
@@ -51,7 +51,7 @@ private:
     struct ChildSizes {
         float min = 0, preferred = 0, flexible = 0;
     };
-    ChildSizes Sizes(const RectTransform& child, glm::vec2 parentSize, int axis, bool control, bool expand) const;
+    ChildSizes Sizes(const UiRect& child, glm::vec2 parentSize, int axis, bool control, bool expand) const;
 
     RectOffset padding_;
     float spacing_ = 0.0f;

@@ -12,10 +12,10 @@ namespace engine {
 
 Selectable::Selectable(const Selectable& other)
     : Component(other),
-      IPointerDownHandler(other),
-      IPointerUpHandler(other),
-      IPointerEnterHandler(other),
-      IPointerExitHandler(other),
+      PointerDownListener(other),
+      PointerUpListener(other),
+      PointerEnterListener(other),
+      PointerExitListener(other),
       interactable_(other.interactable_),
       transition_(other.transition_),
       colors_(other.colors_),
@@ -72,10 +72,10 @@ void Selectable::UpdateTransition(float dt, bool groupsAllow, bool instant) {
     target->SetTint(Color::Lerp(fadeFrom_, fadeTo_, fadeTime_ / colors_.fadeDuration));
 }
 
-void Selectable::OnPointerDown(const PointerEventData&) { ++pressCount_; }
-void Selectable::OnPointerUp(const PointerEventData&) { pressCount_ = std::max(0, pressCount_ - 1); }
-void Selectable::OnPointerEnter(const PointerEventData&) { ++hoverCount_; }
-void Selectable::OnPointerExit(const PointerEventData&) { hoverCount_ = std::max(0, hoverCount_ - 1); }
+void Selectable::OnPointerDown(const PointerEvent&) { ++pressCount_; }
+void Selectable::OnPointerUp(const PointerEvent&) { pressCount_ = std::max(0, pressCount_ - 1); }
+void Selectable::OnPointerEnter(const PointerEvent&) { ++hoverCount_; }
+void Selectable::OnPointerExit(const PointerEvent&) { hoverCount_ = std::max(0, hoverCount_ - 1); }
 
 void Selectable::OnEnable() {
     pressCount_ = hoverCount_ = 0;

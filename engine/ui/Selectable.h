@@ -7,7 +7,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerListeners.h"
 
 namespace engine {
 
@@ -23,10 +23,10 @@ struct ColorBlock {
 };
 
 class Selectable : public Component,
-                   public IPointerDownHandler,
-                   public IPointerUpHandler,
-                   public IPointerEnterHandler,
-                   public IPointerExitHandler {
+                   public PointerDownListener,
+                   public PointerUpListener,
+                   public PointerEnterListener,
+                   public PointerExitListener {
 public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
     enum class Transition { None, ColorTint };
@@ -55,10 +55,10 @@ public:
     // groups above allow interaction (it knows from its walk down the tree).
     void UpdateTransition(float unscaledDeltaTime, bool groupsAllowInteraction, bool instant = false);
 
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
-    void OnPointerEnter(const PointerEventData& e) override;
-    void OnPointerExit(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerEnter(const PointerEvent& e) override;
+    void OnPointerExit(const PointerEvent& e) override;
     void OnEnable() override;
     void OnDisable() override;
     void DeclareRefs(const RefRemap& remap) override;

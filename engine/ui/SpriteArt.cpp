@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sdf.h"
 #include "engine/ui/Sprites.h"
@@ -15,7 +15,7 @@ namespace {
 
 using namespace Sdf;
 using V = glm::vec2;
-constexpr float kPi = Mathf::PI;
+constexpr float kPi = Scalar::PI;
 
 float Slash(V p, float d, float r = 0.075f) {
     const float gap = Segment(p, V(-0.82f, 0.82f), V(0.82f, -0.82f), r + 0.11f);

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Font.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ void Text::ClearEffects() {
 float Text::PreferredWidth() const { return TextLayout::Measure(text_, fontSize_, bold_, INFINITY, lineSpacing_).x; }
 
 glm::vec2 Text::PreferredSize() const {
-    const RectTransform* r = GetRectTransform();
+    const UiRect* r = GetUiRect();
     const float width = PreferredWidth();
     const float wrapAt = (wrap_ == HorizontalWrapMode::Wrap && r) ? r->Size().x : INFINITY;
     return {width, TextLayout::Measure(text_, fontSize_, bold_, wrapAt, lineSpacing_).y};

@@ -3,8 +3,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasScaling.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 
@@ -55,8 +55,8 @@ UiBuilder::Place UiBuilder::Place::Bottom(float height, float inset) {
 
 engine::Canvas* UiBuilder::CreateCanvas(World& world, std::string name, glm::vec2 reference, float match, int order) {
     Node* node = world.CreateNode(std::move(name));
-    node->AddComponent<RectTransform>();
-    auto* scaler = node->AddComponent<CanvasScaler>();
+    node->AddComponent<UiRect>();
+    auto* scaler = node->AddComponent<CanvasScaling>();
     scaler->SetReferenceResolution(reference);
     scaler->SetMatchWidthOrHeight(match);
     auto* canvas = node->AddComponent<engine::Canvas>();
@@ -65,23 +65,23 @@ engine::Canvas* UiBuilder::CreateCanvas(World& world, std::string name, glm::vec
     return canvas;
 }
 
-void UiBuilder::Apply(RectTransform& rect, const Place& place) {
+void UiBuilder::Apply(UiRect& rect, const Place& place) {
     rect.SetAnchors(place.anchorMin, place.anchorMax);
     rect.SetPivot(place.pivot);
     rect.SetSizeDelta(place.size);
     rect.SetAnchoredPosition(place.position);
 }
 
-RectTransform* UiBuilder::CreateRect(Node* parent, std::string name, const Place& place) {
+UiRect* UiBuilder::CreateRect(Node* parent, std::string name, const Place& place) {
     Node* node = parent->GetWorld().CreateNode(std::move(name), parent);
-    auto* rect = node->AddComponent<RectTransform>();
+    auto* rect = node->AddComponent<UiRect>();
     Apply(*rect, place);
     return rect;
 }
 
 UiImage* UiBuilder::CreateImage(Node* parent, std::string name, const Place& place, const Sprite* sprite,
                                 const Color& color) {
-    RectTransform* rect = CreateRect(parent, std::move(name), place);
+    UiRect* rect = CreateRect(parent, std::move(name), place);
     auto* image = rect->GetNode()->AddComponent<UiImage>();
     image->SetSprite(sprite);
     image->SetColor(color);
@@ -91,7 +91,7 @@ UiImage* UiBuilder::CreateImage(Node* parent, std::string name, const Place& pla
 
 engine::Text* UiBuilder::CreateText(Node* parent, std::string name, const Place& place, std::string_view text,
                                     float fontSize, const Color& color, TextAnchor alignment, bool bold) {
-    RectTransform* rect = CreateRect(parent, std::move(name), place);
+    UiRect* rect = CreateRect(parent, std::move(name), place);
     auto* t = rect->GetNode()->AddComponent<engine::Text>();
     t->SetText(text);
     t->SetFontSize(fontSize);
@@ -111,7 +111,7 @@ engine::Button* UiBuilder::CreateButton(Node* parent, std::string name, const Pl
 
 engine::Text* UiBuilder::CreateLabel(Node* parent, std::string_view text, float fontSize, const Color& color, bool bold) {
     engine::Text* t = CreateText(parent, "label", Place::Fill(), text, fontSize, color, TextAnchor::MiddleCenter, bold);
-    t->SetRaycastTarget(false);
+    t->SetTakesPointer(false);
     t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     return t;
 }
@@ -120,7 +120,7 @@ UiImage* UiBuilder::CreateIcon(Node* parent, std::string name, const Sprite* spr
                                glm::vec2 offset) {
     UiImage* icon = CreateImage(parent, std::move(name), Place::At({0.5f, 0.5f}, offset, {size, size}), sprite, color);
     icon->SetPreserveAspect(true);
-    icon->SetRaycastTarget(false);
+    icon->SetTakesPointer(false);
     return icon;
 }
 

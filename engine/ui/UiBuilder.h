@@ -17,9 +17,9 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasScaling.h"
 #include "engine/ui/RectOffset.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
@@ -48,11 +48,11 @@ public:
 
     UiBuilder() = delete;
 
-    // A screen-overlay canvas (root node with Canvas, CanvasScaler and RectTransform).
+    // A screen-overlay canvas (root node with Canvas, CanvasScaling and UiRect).
     static engine::Canvas* CreateCanvas(World& world, std::string name, glm::vec2 referenceResolution = {1080, 1920},
                                         float matchWidthOrHeight = 0.5f, int sortingOrder = 0);
-    static RectTransform* CreateRect(Node* parent, std::string name, const Place& place);
-    static void Apply(RectTransform& rect, const Place& place);
+    static UiRect* CreateRect(Node* parent, std::string name, const Place& place);
+    static void Apply(UiRect& rect, const Place& place);
     // An image; a sprite with borders is drawn nine-sliced. nullptr draws a plain quad.
     static UiImage* CreateImage(Node* parent, std::string name, const Place& place, const Sprite* sprite,
                                 const Color& color = Color::White());
@@ -62,10 +62,10 @@ public:
     // A button with a background image as its target graphic.
     static engine::Button* CreateButton(Node* parent, std::string name, const Place& place, const Sprite* background,
                                         const Color& color = Color::White());
-    // A centred label filling a button (or any rectangle), not a raycast target.
+    // A centred label filling a button (or any rectangle), not a pointer target.
     static engine::Text* CreateLabel(Node* parent, std::string_view text, float fontSize, const Color& color = Color::White(),
                                      bool bold = true);
-    // A square icon centred on its parent (offset from the centre), not a raycast target.
+    // A square icon centred on its parent (offset from the centre), not a pointer target.
     static UiImage* CreateIcon(Node* parent, std::string name, const Sprite* sprite, const Color& color, float size,
                                glm::vec2 offset = {0, 0});
 };

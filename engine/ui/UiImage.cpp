@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Sprites.h"
 
 namespace engine {
@@ -21,11 +21,11 @@ glm::vec2 UiImage::PreferredSize() const {
 }
 
 void UiImage::SetNativeSize() {
-    RectTransform* r = GetRectTransform();
+    UiRect* r = GetUiRect();
     if (!r || !sprite_) return;
     const glm::vec2 size = PreferredSize();
-    r->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
-    r->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
+    r->SetSizeWithCurrentAnchors(UiRect::Axis::Horizontal, size.x);
+    r->SetSizeWithCurrentAnchors(UiRect::Axis::Vertical, size.y);
 }
 
 void UiImage::Populate(const UiDrawContext& ctx, const engine::Rect& rect) {

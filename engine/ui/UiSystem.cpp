@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SharedUiAtlas.h"
 
@@ -42,11 +42,11 @@ UiSystem* UiSystem::Current() { return current; }
 
 void UiSystem::Visit(Node* node, const Rect& parentRect, float alpha, bool interactable, bool draw, Clip clip) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
-    RectTransform* rt = RectTransform::Of(node);
+    UiRect* rt = UiRect::Of(node);
     if (!rt) return;  // not an interface node: nothing below it is drawn
     rt->Sync(parentRect);
     const Rect rect = rt->RectIn(parentRect.Size());
-    const RectTransform::Parts& parts = rt->UiParts();
+    const UiRect::Parts& parts = rt->UiParts();
 
     if (const CanvasGroup* g = parts.group; g && g->Enabled()) {
         alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
@@ -90,7 +90,7 @@ void UiSystem::LayoutPass() {
     for (int i = 0; i < n; ++i) {
         canvases[i]->UpdateRootTransform();
         Node* root = canvases[i]->GetNode();
-        Visit(root, root->GetComponent<RectTransform>()->ParentLocalRect(), 1.0f, true, false, Clip());
+        Visit(root, root->GetComponent<UiRect>()->ParentLocalRect(), 1.0f, true, false, Clip());
     }
 }
 
@@ -115,7 +115,7 @@ void UiSystem::OnUi(World& world) {
         Node* root = canvases[i]->GetNode();
         const float alpha = CanvasGroup::CombinedAlpha(root->Parent());
         const bool interactable = CanvasGroup::AllowsInteraction(root->Parent());
-        Visit(root, root->GetComponent<RectTransform>()->ParentLocalRect(), alpha, interactable, true, Clip());
+        Visit(root, root->GetComponent<UiRect>()->ParentLocalRect(), alpha, interactable, true, Clip());
     }
     ctx_.clip = false;
     ctx_.clipRect = glm::ivec4(0);

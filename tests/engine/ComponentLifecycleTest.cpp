@@ -26,7 +26,7 @@ struct Probe : ComponentOf<Probe> {
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
+    void AfterStep() override { Note("AfterStep"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 };
@@ -61,8 +61,8 @@ TEST_F(ComponentLifecycleTest, CallbacksRunInOrderAndInCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
     log.clear();
     tw.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate",
-                                             "b:LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:AfterStep",
+                                             "b:AfterStep"}));
 }
 
 TEST_F(ComponentLifecycleTest, ComponentAddedOutsideABuildWakesAtOnceAndStartsNextFrame) {
@@ -99,7 +99,7 @@ TEST_F(ComponentLifecycleTest, DisabledComponentGetsNoUpdateButAwakes) {
     EXPECT_EQ(log, std::vector<std::string>{"p:Awake"});
     p->SetEnabled(true);
     tw.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:Update", "p:AfterStep"}));
 }
 
 TEST_F(ComponentLifecycleTest, DeferredDestructionHappensAtTheEndOfTheFrameAndRefsReadEmpty) {
@@ -143,7 +143,7 @@ TEST_F(ComponentLifecycleTest, ReparentingKeepsWorldPlacementUnlessToldOtherwise
     EXPECT_NEAR(b->Position().x, 1, 1e-5);
     EXPECT_NEAR(b->Position().z, 3, 1e-5);
     EXPECT_NEAR(b->LocalPosition().x, -4.5f, 1e-5);
-    EXPECT_NEAR(b->LossyScale().x, 1, 1e-5);
+    EXPECT_NEAR(b->WorldScale().x, 1, 1e-5);
     Node* c = tw->CreateNode("c");
     c->SetLocalPosition({1, 0, 0});
     c->SetParent(a, false);

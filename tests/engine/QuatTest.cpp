@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 
 using namespace engine;
@@ -79,10 +79,10 @@ TEST(QuatTest, EulerAnglesReadBackWhatEulerMade) {
         // The same rotation (the angles themselves may differ by the x -> 180 - x, y,z -> +180 twin).
         EXPECT_LT(Quat::Angle(Quat::Euler(back), q), 0.01f) << Text(v) << " read back as " << Text(back);
         // Pitches inside (-90, 90) read back as the very angles, wrapped into [0, 360).
-        const float pitch = Mathf::Repeat(v.x + 90.0f, 360.0f) - 90.0f;
+        const float pitch = Scalar::Repeat(v.x + 90.0f, 360.0f) - 90.0f;
         if (pitch > -89.0f && pitch < 89.0f) {
             for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(Mathf::DeltaAngle(back[i], v[i]), 0.0f, 0.01f) << Text(v) << " component " << i;
+                EXPECT_NEAR(Scalar::DeltaAngle(back[i], v[i]), 0.0f, 0.01f) << Text(v) << " component " << i;
         }
     }
 }
@@ -102,9 +102,9 @@ TEST(QuatTest, EulerAnglesOfAYawOnlyHolderStepInY) {
     glm::quat q = Quat::Identity();
     for (int i = 0; i < 100; ++i) q = Quat::Euler(Quat::EulerAngles(q) + glm::vec3(0, 7.3f, 0));
     const glm::vec3 e = Quat::EulerAngles(q);
-    EXPECT_NEAR(Mathf::DeltaAngle(e.x, 0.0f), 0.0f, 1e-3f);
-    EXPECT_NEAR(Mathf::DeltaAngle(e.y, Mathf::Repeat(730.0f, 360.0f)), 0.0f, 0.05f);
-    EXPECT_NEAR(Mathf::DeltaAngle(e.z, 0.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(Scalar::DeltaAngle(e.x, 0.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(Scalar::DeltaAngle(e.y, Scalar::Repeat(730.0f, 360.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Scalar::DeltaAngle(e.z, 0.0f), 0.0f, 1e-3f);
 }
 
 // ---- Look and from-to rotations ----

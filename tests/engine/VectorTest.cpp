@@ -59,7 +59,7 @@ TEST(VectorTest, SlerpTurnsByTheFractionOfTheAngle) {
         EXPECT_NEAR(Vector::Angle(a, r), total * t, 1e-3f) << "t " << t;
         EXPECT_NEAR(Vector::Angle(r, b), total * (1.0f - t), 1e-3f) << "t " << t;
         EXPECT_NEAR(Vector::Dot(r, normal), 0.0f, 1e-4f) << "stays in the plane of a and b, t " << t;
-        EXPECT_NEAR(Vector::Magnitude(r), Mathf::Lerp(Vector::Magnitude(a), Vector::Magnitude(b), t), 1e-5f);
+        EXPECT_NEAR(Vector::Magnitude(r), Scalar::Lerp(Vector::Magnitude(a), Vector::Magnitude(b), t), 1e-5f);
     }
 }
 

@@ -105,7 +105,7 @@ TEST(WorldTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsSurvivors) {
         if (!survivor) {
             Node* audio = w.CreateNode("audio");
             audio->AddComponent<Counter>();
-            w.DontDestroyOnLoad(audio);
+            w.SurviveSceneLoads(audio);
             survivor = audio;
         }
     });

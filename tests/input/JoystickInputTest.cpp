@@ -3,7 +3,7 @@
 
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasScaling.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
@@ -23,8 +23,8 @@ protected:
         tw.Build([&](engine::World& w) {
             w.CreateNode("hub")->AddComponent<TestHub>();
             engine::Canvas* canvas = engine::UiBuilder::CreateCanvas(w, "Canvas");
-            canvas->GetComponent<engine::CanvasScaler>()->SetUiScaleMode(
-                engine::CanvasScaler::ScaleMode::ConstantPixelSize);
+            canvas->GetComponent<engine::CanvasScaling>()->SetUiScaleMode(
+                engine::CanvasScaling::ScaleMode::ConstantPixelSize);
             // The touch area fills the lower half; knob and disc are children of it.
             engine::UiImage* area = engine::UiBuilder::CreateImage(
                 canvas->GetNode(), "joystick", Place::At({0.5f, 0.25f}, {0, 0}, {1080, 960}), nullptr,
@@ -35,11 +35,11 @@ protected:
             engine::UiImage* knob = engine::UiBuilder::CreateImage(area->GetNode(), "knob",
                                                                    Place::At({0.5f, 0.5f}, {0, 0}, {120, 120}),
                                                                    engine::Sprites::Get("circle"));
-            bkg->SetRaycastTarget(false);
-            knob->SetRaycastTarget(false);
+            bkg->SetTakesPointer(false);
+            knob->SetTakesPointer(false);
             joystick = area->GetNode()->AddComponent<JoystickInput>();
-            joystick->rectBkg = bkg->GetNode()->GetComponent<engine::RectTransform>();
-            joystick->rectJoy = knob->GetNode()->GetComponent<engine::RectTransform>();
+            joystick->rectBkg = bkg->GetNode()->GetComponent<engine::UiRect>();
+            joystick->rectJoy = knob->GetNode()->GetComponent<engine::UiRect>();
         });
         tw.Step();
     }

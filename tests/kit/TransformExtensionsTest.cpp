@@ -11,7 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "kit/GameObjectExtensions.h"
 #include "kit/TransformExtensions.h"
 #include "support/TestWorld.h"
@@ -295,23 +295,23 @@ TEST_P(RowLayout, HolderIsAsWideAsTheRow) {
     const RowCase& c = GetParam();
     TestWorld tw;
     Node* holder = tw->CreateNode("row");
-    auto* holderRect = holder->AddComponent<engine::RectTransform>();
+    auto* holderRect = holder->AddComponent<engine::UiRect>();
     holderRect->SetSizeDelta({1, 80});
     auto* layout = holder->AddComponent<engine::HorizontalLayoutGroup>();
     layout->SetPadding({10, 20, 0, 0});
     layout->SetSpacing(5);
     Node* templ = tw->CreateNode("item", holder);
-    templ->AddComponent<engine::RectTransform>()->SetSizeDelta({100, 50});
+    templ->AddComponent<engine::UiRect>()->SetSizeDelta({100, 50});
     templ->SetLocalScale({2, 2, 2});
     Tag* item = templ->AddComponent<Tag>("item");
     TransformExtensions::Pool<Tag> pool;
     std::string inits;
     TransformExtensions::SetPoolListLayoutHorizontal<Tag>(
         holder, item, holderRect, layout, c.count, pool,
-        [](Tag* t) { return t->GetComponent<engine::RectTransform>(); },
+        [](Tag* t) { return t->GetComponent<engine::UiRect>(); },
         [&](Tag* t, int i) {
             inits += (inits.empty() ? "" : " ") + std::to_string(i);
-            t->GetComponent<engine::RectTransform>()->SetSizeDelta({(i + 1) * 10.0f, 50});
+            t->GetComponent<engine::UiRect>()->SetSizeDelta({(i + 1) * 10.0f, 50});
         },
         c.inverse);
     EXPECT_FLOAT_EQ(holderRect->Size().x, c.width);

@@ -176,7 +176,7 @@ TEST_F(VibrateTest, NoPulsesForNoTimesOrNoInterval) {
 TEST_F(CanvasManagerTest, MissingReferencesReportTheirKind) {
     EXPECT_EQ(CanvasManager::Camera(), nullptr);
     EXPECT_EQ(CanvasManager::CanvasRect(), nullptr);
-    EXPECT_EQ(CanvasManager::CanvasScaler(), nullptr);
+    EXPECT_EQ(CanvasManager::CanvasScaling(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the camera is null, please set it."));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the canvas rect is null, please set it."));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the canvas scaler is null, please set it."));

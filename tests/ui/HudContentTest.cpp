@@ -61,7 +61,7 @@ TEST_F(HudContentTest, TheManagerIsWiredAndTheSceneStartsQuiet) {
     EXPECT_FALSE(hud->moneyRainEffect->ActiveSelf());
     EXPECT_FALSE(Find("img_tapToStart")->ActiveSelf());
     EXPECT_FALSE(Find("FPSDisplay")->ActiveSelf()) << "hidden unless asked for";
-    EXPECT_FALSE(hud->whiteFadeInOut->RaycastTarget()) << "the white cover must not swallow taps";
+    EXPECT_FALSE(hud->whiteFadeInOut->TakesPointer()) << "the white cover must not swallow taps";
     EXPECT_EQ(OptionsManager::Singleton(), ui.options);
     EXPECT_TRUE(log.Messages(engine::LogLevel::Error).empty());
 }
@@ -136,7 +136,7 @@ protected:
     }
     // The centre of a node's rectangle in screen pixels.
     glm::ivec2 Centre(std::string_view name) {
-        const engine::Rect r = Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect r = Find(name)->GetComponent<engine::UiRect>()->ScreenRect();
         return {static_cast<int>(r.Center().x), static_cast<int>(r.Center().y)};
     }
     static float Brightness(const engine::Color& c) { return (c.r + c.g + c.b) / 3.0f; }
@@ -162,7 +162,7 @@ TEST_F(HudRenderTest, TheHudAndItsPanelsDrawWhereTheyAre) {
         EXPECT_GT(Brightness(hudShot.PixelFromBottom(pause.x + 40, pause.y)), 0.9f) << suffix;
         // Everything on screen.
         for (const char* name : {"btn_pause", "btn_speed", "btn_units", "txt_money", "img_goalBar", "btn_levelUp"}) {
-            const engine::Rect r = Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+            const engine::Rect r = Find(name)->GetComponent<engine::UiRect>()->ScreenRect();
             EXPECT_GE(r.x, 0.0f) << name << suffix;
             EXPECT_GE(r.y, 0.0f) << name << suffix;
             EXPECT_LE(r.XMax(), static_cast<float>(size.x)) << name << suffix;

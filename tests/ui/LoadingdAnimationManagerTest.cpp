@@ -6,7 +6,7 @@
 
 #include "HudFixture.h"
 #include "content/LoadingCover.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Pointer casting (topmost first, raycast targets, canvas groups, masks) and dispatch of clicks,
+// Pointer casting (topmost first, pointer targets, canvas groups, masks) and dispatch of clicks,
 // drags and hover from injected touches and the mouse.
 #include <string>
 #include <vector>
@@ -9,14 +9,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerListeners.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiImage.h"
 #include "support/UiTestHelpers.h"
 
 using engine::Color;
-using engine::PointerEventData;
+using engine::PointerEvent;
 using engine::UiBuilder;
 using engine::UiImage;
 using Place = engine::UiBuilder::Place;
@@ -25,30 +25,30 @@ namespace {
 
 // Writes every pointer event it gets into a shared log, as "name:event".
 class Recorder : public engine::ComponentOf<Recorder>,
-                 public engine::IPointerDownHandler,
-                 public engine::IPointerUpHandler,
-                 public engine::IPointerClickHandler,
-                 public engine::IPointerEnterHandler,
-                 public engine::IPointerExitHandler,
-                 public engine::IBeginDragHandler,
-                 public engine::IDragHandler,
-                 public engine::IEndDragHandler {
+                 public engine::PointerDownListener,
+                 public engine::PointerUpListener,
+                 public engine::PointerClickListener,
+                 public engine::PointerEnterListener,
+                 public engine::PointerExitListener,
+                 public engine::DragBeginListener,
+                 public engine::DragListener,
+                 public engine::DragEndListener {
 public:
     Recorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
-    void OnPointerDown(const PointerEventData&) override { Add("down"); }
-    void OnPointerUp(const PointerEventData&) override { Add("up"); }
-    void OnPointerClick(const PointerEventData&) override { Add("click"); }
-    void OnPointerEnter(const PointerEventData&) override { Add("enter"); }
-    void OnPointerExit(const PointerEventData&) override { Add("exit"); }
-    void OnBeginDrag(const PointerEventData& e) override {
+    void OnPointerDown(const PointerEvent&) override { Add("down"); }
+    void OnPointerUp(const PointerEvent&) override { Add("up"); }
+    void OnPointerClick(const PointerEvent&) override { Add("click"); }
+    void OnPointerEnter(const PointerEvent&) override { Add("enter"); }
+    void OnPointerExit(const PointerEvent&) override { Add("exit"); }
+    void OnDragBegin(const PointerEvent& e) override {
         Add("beginDrag");
         dragPositions.push_back(e.position);
     }
-    void OnDrag(const PointerEventData& e) override {
+    void OnDrag(const PointerEvent& e) override {
         Add("drag");
         dragPositions.push_back(e.position);
     }
-    void OnEndDrag(const PointerEventData&) override { Add("endDrag"); }
+    void OnDragEnd(const PointerEvent&) override { Add("endDrag"); }
     std::vector<glm::vec2> dragPositions;
 
 private:
@@ -58,14 +58,14 @@ private:
 };
 
 // Only the drag interfaces: a joystick-like area that takes drags but not clicks.
-class DragArea : public engine::ComponentOf<DragArea>, public engine::IDragHandler, public engine::IEndDragHandler {
+class DragArea : public engine::ComponentOf<DragArea>, public engine::DragListener, public engine::DragEndListener {
 public:
-    void OnDrag(const PointerEventData&) override { ++drags; }
-    void OnEndDrag(const PointerEventData&) override { ++ends; }
+    void OnDrag(const PointerEvent&) override { ++drags; }
+    void OnDragEnd(const PointerEvent&) override { ++ends; }
     int drags = 0, ends = 0;
 };
 
-std::vector<std::string> Names(const std::vector<engine::RaycastResult>& hits) {
+std::vector<std::string> Names(const std::vector<engine::PointerHit>& hits) {
     std::vector<std::string> out;
     for (const auto& h : hits) out.push_back(h.node->Name());
     return out;
@@ -76,12 +76,12 @@ TEST(EventSystem, CastsTopmostFirstAndSkipsWhatTakesNoPointers) {
     UiBuilder::CreateImage(scene.root(), "back", Place::At({0.5f, 0.5f}, {0, 0}, {800, 800}), nullptr);
     UiBuilder::CreateImage(scene.root(), "front", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), nullptr);
     UiBuilder::CreateImage(scene.root(), "decor", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), nullptr)
-        ->SetRaycastTarget(false);
+        ->SetTakesPointer(false);
     UiBuilder::CreateImage(scene.root(), "hidden", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), nullptr)
         ->GetNode()->SetActive(false);
     // A passive group lets rays through its children, unless a child group ignores its parents.
     engine::Node* group = UiBuilder::CreateRect(scene.root(), "group", Place::Fill())->GetNode();
-    group->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    group->AddComponent<engine::CanvasGroup>()->SetBlocksPointer(false);
     UiBuilder::CreateImage(group, "passive", Place::At({0.5f, 0.5f}, {0, 0}, {100, 100}), nullptr);
     engine::Node* island = UiBuilder::CreateImage(group, "island", Place::At({0.5f, 0.5f}, {300, 0}, {100, 100}), nullptr)->GetNode();
     auto* islandGroup = island->AddComponent<engine::CanvasGroup>();
@@ -96,25 +96,25 @@ TEST(EventSystem, CastsTopmostFirstAndSkipsWhatTakesNoPointers) {
     scene.Step();
 
     engine::EventSystem& events = scene.ui().Events();
-    std::vector<engine::RaycastResult> hits;
-    events.RaycastAll({540, 960}, hits);
+    std::vector<engine::PointerHit> hits;
+    events.CastPointer({540, 960}, hits);
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"popup", "front", "back"}));
     EXPECT_GT(hits[1].depth, hits[2].depth);
     EXPECT_EQ(hits[0].sortingOrder, 5);
 
-    events.RaycastAll({540 + 300, 960}, hits);
+    events.CastPointer({540 + 300, 960}, hits);
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"island", "back"}));
-    EXPECT_EQ(events.RaycastTop({540 + 300, 960}).node->Name(), "island");
+    EXPECT_EQ(events.CastPointerTop({540 + 300, 960}).node->Name(), "island");
 
-    events.RaycastAll({50, 50}, hits);
+    events.CastPointer({50, 50}, hits);
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"clipped"}));
-    events.RaycastAll({200, 50}, hits);  // the image reaches here, its mask does not
+    events.CastPointer({200, 50}, hits);  // the image reaches here, its mask does not
     EXPECT_TRUE(hits.empty());
 
     EXPECT_TRUE(events.IsPointerOverUi({540, 960}));
     EXPECT_FALSE(events.IsPointerOverUi({1000, 1800}));
-    islandGroup->SetBlocksRaycasts(false);
-    EXPECT_EQ(events.RaycastTop({540 + 300, 960}).node->Name(), "back");
+    islandGroup->SetBlocksPointer(false);
+    EXPECT_EQ(events.CastPointerTop({540 + 300, 960}).node->Name(), "back");
 }
 
 struct ButtonFixture {

@@ -5,12 +5,12 @@
 
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/UiTestHelpers.h"
 
-using engine::RectTransform;
+using engine::UiRect;
 using engine::TextAnchor;
 using engine::UiBuilder;
 using Place = engine::UiBuilder::Place;
@@ -21,10 +21,10 @@ namespace {
 struct Row {
     UiTestScene scene{1080, 1920};
     engine::HorizontalLayoutGroup* group = nullptr;
-    std::vector<RectTransform*> children;
+    std::vector<UiRect*> children;
 
     Row() {
-        RectTransform* holder = UiBuilder::CreateRect(scene.root(), "row", Place::At({0, 0}, {0, 0}, {600, 200}, {0, 0}));
+        UiRect* holder = UiBuilder::CreateRect(scene.root(), "row", Place::At({0, 0}, {0, 0}, {600, 200}, {0, 0}));
         group = holder->GetNode()->AddComponent<engine::HorizontalLayoutGroup>();
         group->SetPadding({10, 20, 30, 40});
         group->SetSpacing(15);
@@ -33,7 +33,7 @@ struct Row {
     }
     std::vector<float> Lefts() {
         std::vector<float> out;
-        for (RectTransform* c : children) out.push_back(c->ScreenRect().x);
+        for (UiRect* c : children) out.push_back(c->ScreenRect().x);
         return out;
     }
 };
@@ -66,16 +66,16 @@ TEST(LayoutGroup, ControlledSizesShareTheFreeSpaceAndSkipIgnoredOrInactiveChildr
     row.group->SetChildControlHeight(true);
     row.group->SetChildForceExpandWidth(true);
     row.group->SetChildForceExpandHeight(true);
-    for (RectTransform* c : row.children) c->GetNode()->AddComponent<engine::LayoutElement>()->SetPreferredWidth(100);
-    RectTransform* ignored = UiBuilder::CreateRect(row.group->GetNode(), "ignored", Place::At({0, 0}, {5, 5}, {10, 10}, {0, 0}));
+    for (UiRect* c : row.children) c->GetNode()->AddComponent<engine::LayoutElement>()->SetPreferredWidth(100);
+    UiRect* ignored = UiBuilder::CreateRect(row.group->GetNode(), "ignored", Place::At({0, 0}, {5, 5}, {10, 10}, {0, 0}));
     ignored->GetNode()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
-    RectTransform* off = UiBuilder::CreateRect(row.group->GetNode(), "off", Place::At({0, 0}, {0, 0}, {10, 10}));
+    UiRect* off = UiBuilder::CreateRect(row.group->GetNode(), "off", Place::At({0, 0}, {0, 0}, {10, 10}));
     off->GetNode()->SetActive(false);
     row.scene.Step();
 
     // Inner width 570, spacing 30: each child gets 100 + (570 - 330) / 3 = 180.
     EXPECT_EQ(row.Lefts(), (std::vector<float>{10, 205, 400}));
-    for (RectTransform* c : row.children) {
+    for (UiRect* c : row.children) {
         EXPECT_FLOAT_EQ(c->ScreenRect().width, 180.0f);
         EXPECT_FLOAT_EQ(c->ScreenRect().height, 130.0f);  // 200 - 30 - 40
     }
@@ -85,12 +85,12 @@ TEST(LayoutGroup, ControlledSizesShareTheFreeSpaceAndSkipIgnoredOrInactiveChildr
 
 TEST(LayoutGroup, VerticalGroupsStackFromTheTop) {
     UiTestScene scene(1080, 1920);
-    RectTransform* column = UiBuilder::CreateRect(scene.root(), "column", Place::At({0, 0}, {0, 0}, {300, 500}, {0, 0}));
+    UiRect* column = UiBuilder::CreateRect(scene.root(), "column", Place::At({0, 0}, {0, 0}, {300, 500}, {0, 0}));
     auto* group = column->GetNode()->AddComponent<engine::VerticalLayoutGroup>();
     group->SetPadding({0, 0, 20, 0});
     group->SetSpacing(10);
-    RectTransform* a = UiBuilder::CreateRect(column->GetNode(), "a", Place::At({0, 0}, {0, 0}, {100, 50}));
-    RectTransform* b = UiBuilder::CreateRect(column->GetNode(), "b", Place::At({0, 0}, {0, 0}, {100, 70}));
+    UiRect* a = UiBuilder::CreateRect(column->GetNode(), "a", Place::At({0, 0}, {0, 0}, {100, 50}));
+    UiRect* b = UiBuilder::CreateRect(column->GetNode(), "b", Place::At({0, 0}, {0, 0}, {100, 70}));
     scene.Step();
     EXPECT_FLOAT_EQ(a->ScreenRect().YMax(), 480.0f);
     EXPECT_FLOAT_EQ(b->ScreenRect().YMax(), 420.0f);

@@ -31,7 +31,7 @@ protected:
         cam->SetBackgroundColor(Color::Black());
         canvas = UiBuilder::CreateCanvas(tw.world(), "Canvas");
         // One canvas unit per pixel, so positions below are pixels from the bottom-left corner.
-        canvas->GetComponent<engine::CanvasScaler>()->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ConstantPixelSize);
+        canvas->GetComponent<engine::CanvasScaling>()->SetUiScaleMode(engine::CanvasScaling::ScaleMode::ConstantPixelSize);
     }
     void TearDown() override {
         tw->Clear();

@@ -71,7 +71,7 @@ TEST(UiSystem, CanvasGroupAlphaFadesItsSubtreeAndSortingOrderStacksCanvases) {
 // A component that draws the frame-rate style overlay label.
 class OverlayLabel : public engine::ComponentOf<OverlayLabel> {
 public:
-    void OnGUI() override {
+    void DrawOverlay() override {
         const float w = static_cast<float>(engine::Screen::Width());
         const float size = static_cast<float>(engine::Screen::Height() * 2 / 100);
         engine::Gui::Label(engine::Rect(0, 0, w, size), "16.7 ms (60 fps)", size, engine::Color(0, 0, 0.5f, 1));

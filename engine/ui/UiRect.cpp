@@ -1,5 +1,5 @@
-// RectTransform: anchor arithmetic, corners and screen mapping.
-#include "engine/ui/RectTransform.h"
+// UiRect: anchor arithmetic, corners and screen mapping.
+#include "engine/ui/UiRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,8 @@
 
 namespace engine {
 
-RectTransform::RectTransform(const RectTransform& other)
-    : ComponentOf<RectTransform>(other),
+UiRect::UiRect(const UiRect& other)
+    : ComponentOf<UiRect>(other),
       anchorMin_(other.anchorMin_),
       anchorMax_(other.anchorMax_),
       pivot_(other.pivot_),
@@ -28,19 +28,19 @@ RectTransform::RectTransform(const RectTransform& other)
     // A copy keeps the template's anchored position wherever it is placed, and finds its own parts.
 }
 
-RectTransform* RectTransform::Of(const Node* node) {
+UiRect* UiRect::Of(const Node* node) {
     if (!node || node->ComponentCount() == 0) return nullptr;
     Component* first = node->ComponentAt(0);
-    if (typeid(*first) == typeid(RectTransform) && !first->IsDestroyed()) return static_cast<RectTransform*>(first);
-    return node->GetComponent<RectTransform>();
+    if (typeid(*first) == typeid(UiRect) && !first->IsDestroyed()) return static_cast<UiRect*>(first);
+    return node->GetComponent<UiRect>();
 }
 
-RectTransform* RectTransform::ParentRect() const {
+UiRect* UiRect::ParentRect() const {
     const Node* node = GetNode();
     return node ? Of(node->Parent()) : nullptr;
 }
 
-const RectTransform::Parts& RectTransform::UiParts() const {
+const UiRect::Parts& UiRect::UiParts() const {
     const Node* node = GetNode();
     const int n = node ? node->ComponentCount() : 0;
     bool same = static_cast<int>(partsKey_.size()) == n;
@@ -66,49 +66,49 @@ const RectTransform::Parts& RectTransform::UiParts() const {
     return parts_;
 }
 
-engine::Rect RectTransform::ParentLocalRect() const {
-    const RectTransform* parent = ParentRect();
+engine::Rect UiRect::ParentLocalRect() const {
+    const UiRect* parent = ParentRect();
     return parent ? parent->Rect() : engine::Rect();
 }
 
-glm::vec2 RectTransform::SizeIn(glm::vec2 parentSize) const {
+glm::vec2 UiRect::SizeIn(glm::vec2 parentSize) const {
     return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-engine::Rect RectTransform::RectIn(glm::vec2 parentSize) const {
+engine::Rect UiRect::RectIn(glm::vec2 parentSize) const {
     const glm::vec2 size = SizeIn(parentSize);
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-glm::vec2 RectTransform::Size() const { return SizeIn(ParentLocalRect().Size()); }
+glm::vec2 UiRect::Size() const { return SizeIn(ParentLocalRect().Size()); }
 
-engine::Rect RectTransform::Rect() const { return RectIn(ParentLocalRect().Size()); }
+engine::Rect UiRect::Rect() const { return RectIn(ParentLocalRect().Size()); }
 
-glm::vec2 RectTransform::AnchorReference(const engine::Rect& parent) const {
+glm::vec2 UiRect::AnchorReference(const engine::Rect& parent) const {
     const glm::vec2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return parent.Min() + parent.Size() * a;
 }
 
-bool RectTransform::Reparented() const {
+bool UiRect::Reparented() const {
     const Node* node = GetNode();
     return lastParentKnown_ && node && node->Parent() != lastParent_;
 }
 
-glm::vec2 RectTransform::AnchoredPosition() const {
+glm::vec2 UiRect::AnchoredPosition() const {
     if (!GetNode()) return {0.0f, 0.0f};
     return Reparented() ? AnchoredPositionIn(ParentLocalRect()) : glm::vec2(GetNode()->LocalPosition()) - lastRef_;
 }
 
-glm::vec2 RectTransform::AnchoredPositionIn(const engine::Rect& parentRect) const {
+glm::vec2 UiRect::AnchoredPositionIn(const engine::Rect& parentRect) const {
     const Node* node = GetNode();
     if (!node) return {0.0f, 0.0f};
     const glm::vec2 local(node->LocalPosition());
     return Reparented() ? local - AnchorReference(parentRect) : local - lastRef_;
 }
 
-void RectTransform::SetAnchoredPosition(glm::vec2 v) { SetAnchoredPositionIn(v, ParentLocalRect()); }
+void UiRect::SetAnchoredPosition(glm::vec2 v) { SetAnchoredPositionIn(v, ParentLocalRect()); }
 
-void RectTransform::SetAnchoredPositionIn(glm::vec2 v, const engine::Rect& parentRect) {
+void UiRect::SetAnchoredPositionIn(glm::vec2 v, const engine::Rect& parentRect) {
     Node* node = GetNode();
     if (!node) return;
     const glm::vec2 ref = AnchorReference(parentRect);
@@ -120,7 +120,7 @@ void RectTransform::SetAnchoredPositionIn(glm::vec2 v, const engine::Rect& paren
     lastParentKnown_ = true;
 }
 
-void RectTransform::Sync(const engine::Rect& parentRect) {
+void UiRect::Sync(const engine::Rect& parentRect) {
     Node* node = GetNode();
     if (!node) return;
     const glm::vec2 ref = AnchorReference(parentRect);
@@ -135,50 +135,50 @@ void RectTransform::Sync(const engine::Rect& parentRect) {
     lastParentKnown_ = true;
 }
 
-void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
+void UiRect::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
+void UiRect::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 
-void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
     const glm::vec2 ap = AnchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
     SetAnchoredPosition(ap);
 }
 
-void RectTransform::SetPivot(glm::vec2 v) {
+void UiRect::SetPivot(glm::vec2 v) {
     const glm::vec2 ap = AnchoredPosition();
     pivot_ = v;
     SetAnchoredPosition(ap);
 }
 
-glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
-glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+glm::vec2 UiRect::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
+glm::vec2 UiRect::OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
 
-void RectTransform::SetOffsetMin(glm::vec2 v) {
+void UiRect::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 delta = v - OffsetMin();
     const glm::vec2 ap = AnchoredPosition();
     sizeDelta_ -= delta;
     SetAnchoredPosition(ap + delta * (glm::vec2(1.0f) - pivot_));
 }
 
-void RectTransform::SetOffsetMax(glm::vec2 v) {
+void UiRect::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 delta = v - OffsetMax();
     const glm::vec2 ap = AnchoredPosition();
     sizeDelta_ += delta;
     SetAnchoredPosition(ap + delta * pivot_);
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+void UiRect::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const glm::vec2 parentSize = ParentLocalRect().Size();
     sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
 }
 
-void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+void UiRect::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
     SetInsetAndSizeFromParentEdge(edge, inset, size, ParentLocalRect());
 }
 
-void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size, const engine::Rect& parentRect) {
+void UiRect::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size, const engine::Rect& parentRect) {
     const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     glm::vec2 ap = AnchoredPositionIn(parentRect);
@@ -188,7 +188,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     SetAnchoredPositionIn(ap, parentRect);
 }
 
-void RectTransform::Stretch(float left, float bottom, float right, float top) {
+void UiRect::Stretch(float left, float bottom, float right, float top) {
     anchorMin_ = {0.0f, 0.0f};
     anchorMax_ = {1.0f, 1.0f};
     sizeDelta_ = {-(left + right), -(bottom + top)};
@@ -196,14 +196,14 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     SetAnchoredPosition({left + sizeDelta_.x * pivot_.x, bottom + sizeDelta_.y * pivot_.y});
 }
 
-void RectTransform::GetWorldCorners(glm::vec3 corners[4]) const {
+void UiRect::GetWorldCorners(glm::vec3 corners[4]) const {
     const engine::Rect r = Rect();
     const Node* node = GetNode();
     const glm::vec3 local[4] = {{r.x, r.y, 0.0f}, {r.x, r.YMax(), 0.0f}, {r.XMax(), r.YMax(), 0.0f}, {r.XMax(), r.y, 0.0f}};
     for (int i = 0; i < 4; ++i) corners[i] = node ? node->TransformPoint(local[i]) : local[i];
 }
 
-engine::Rect RectTransform::ScreenRect() const {
+engine::Rect UiRect::ScreenRect() const {
     glm::vec3 c[4];
     GetWorldCorners(c);
     glm::vec2 lo(c[0]), hi(c[0]);
@@ -214,7 +214,7 @@ engine::Rect RectTransform::ScreenRect() const {
     return engine::Rect::MinMax(lo, hi);
 }
 
-bool RectTransform::ScreenToLocal(glm::vec2 p, glm::vec2& local) const {
+bool UiRect::ScreenToLocal(glm::vec2 p, glm::vec2& local) const {
     const Node* node = GetNode();
     if (!node) return false;
     const glm::mat4& m = node->LocalToWorld();
@@ -226,12 +226,12 @@ bool RectTransform::ScreenToLocal(glm::vec2 p, glm::vec2& local) const {
     return true;
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
+bool UiRect::ContainsScreenPoint(glm::vec2 p) const {
     glm::vec2 local;
     return ScreenToLocal(p, local) && Rect().Contains(local);
 }
 
-void RectTransform::Describe(nlohmann::json& out) const {
+void UiRect::Describe(nlohmann::json& out) const {
     const glm::vec2 ap = AnchoredPosition();
     const engine::Rect sr = ScreenRect();
     out["anchorMin"] = {anchorMin_.x, anchorMin_.y};

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Screen.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiBuilder.h"
 #include "support/UiTestHelpers.h"
 
 using engine::Rect;
-using engine::RectTransform;
+using engine::UiRect;
 using engine::UiBuilder;
 
 namespace {
@@ -29,20 +29,20 @@ struct ScreenCase {
     float scale;  // expected screen pixels per canvas unit
 };
 
-class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
+class CanvasScalingCase : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(CanvasScaling, PlacesAnchoredRectanglesInScreenPixels) {
+TEST_P(CanvasScalingCase, PlacesAnchoredRectanglesInScreenPixels) {
     const ScreenCase c = GetParam();
     UiTestScene scene(c.width, c.height, c.match);
     const float W = static_cast<float>(c.width), H = static_cast<float>(c.height), s = c.scale;
 
-    RectTransform* topRight = UiBuilder::CreateRect(scene.root(), "topRight",
+    UiRect* topRight = UiBuilder::CreateRect(scene.root(), "topRight",
                                                     UiBuilder::Place::At({1, 1}, {-20, -20}, {200, 100}));
-    RectTransform* stretched = UiBuilder::CreateRect(scene.root(), "stretched",
+    UiRect* stretched = UiBuilder::CreateRect(scene.root(), "stretched",
                                                      UiBuilder::Place::Fill({10, 30, 40, 20}));
-    RectTransform* bottom = UiBuilder::CreateRect(scene.root(), "bottom",
+    UiRect* bottom = UiBuilder::CreateRect(scene.root(), "bottom",
                                                   UiBuilder::Place::At({0.5f, 0}, {0, 50}, {300, 80}));
-    RectTransform* nested = UiBuilder::CreateRect(topRight->GetNode(), "nested",
+    UiRect* nested = UiBuilder::CreateRect(topRight->GetNode(), "nested",
                                                   UiBuilder::Place::At({0, 0}, {10, 10}, {50, 50}));
     scene.Step();
 
@@ -58,7 +58,7 @@ TEST_P(CanvasScaling, PlacesAnchoredRectanglesInScreenPixels) {
 }
 
 // Scale = 2^lerp(log2(w / 1080), log2(h / 1920), match).
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScalingCase,
                          ::testing::Values(ScreenCase{1080, 1920, 0.5f, 1.0f},    // the reference screen
                                            ScreenCase{540, 960, 0.5f, 0.5f},      // half size, same shape
                                            ScreenCase{1080, 2340, 0.0f, 1.0f},    // tall phone, match width
@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
                                            ScreenCase{1080, 2340, 0.5f, 1.1039701f},
                                            ScreenCase{1920, 1080, 0.5f, 1.0f}));  // landscape: 16/9 x 9/16
 
-TEST(RectTransform, KeepsAnchoredPositionWhenParentResizesAndFollowsScreenChanges) {
+TEST(UiRect, KeepsAnchoredPositionWhenParentResizesAndFollowsScreenChanges) {
     UiTestScene scene(1080, 1920);
-    RectTransform* panel = UiBuilder::CreateRect(scene.root(), "panel", UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {400, 400}));
-    RectTransform* corner = UiBuilder::CreateRect(panel->GetNode(), "corner",
+    UiRect* panel = UiBuilder::CreateRect(scene.root(), "panel", UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {400, 400}));
+    UiRect* corner = UiBuilder::CreateRect(panel->GetNode(), "corner",
                                                   UiBuilder::Place::At({1, 0}, {-10, 10}, {40, 40}));
     scene.Step();
     ExpectRect(corner->ScreenRect(), Rect(540 + 200 - 50, 960 - 200 + 10, 40, 40), "before");
@@ -84,9 +84,9 @@ TEST(RectTransform, KeepsAnchoredPositionWhenParentResizesAndFollowsScreenChange
     ExpectRect(corner->ScreenRect(), Rect((540 + 300 - 50) * 0.5f, (960 - 100 + 10) * 0.5f, 20, 20), "half screen");
 }
 
-TEST(RectTransform, DirectMovesOfTheNodeBecomeItsAnchoredPosition) {
+TEST(UiRect, DirectMovesOfTheNodeBecomeItsAnchoredPosition) {
     UiTestScene scene(1080, 1920);
-    RectTransform* label = UiBuilder::CreateRect(scene.root(), "label", UiBuilder::Place::At({0, 0}, {0, 0}, {100, 50}));
+    UiRect* label = UiBuilder::CreateRect(scene.root(), "label", UiBuilder::Place::At({0, 0}, {0, 0}, {100, 50}));
     scene.Step();
     // Effects place labels at a screen point through the world position (screen pixels).
     label->GetNode()->SetPosition({300, 700, 0});
@@ -98,7 +98,7 @@ TEST(RectTransform, DirectMovesOfTheNodeBecomeItsAnchoredPosition) {
     EXPECT_NEAR(ap.y, 700.0f, 1e-3f);
 
     // Reparenting keeps the place on the screen.
-    RectTransform* other = UiBuilder::CreateRect(scene.root(), "other", UiBuilder::Place::At({1, 1}, {-100, -100}, {200, 200}));
+    UiRect* other = UiBuilder::CreateRect(scene.root(), "other", UiBuilder::Place::At({1, 1}, {-100, -100}, {200, 200}));
     scene.Step();
     label->GetNode()->SetParent(other->GetNode());
     scene.Step();
@@ -106,16 +106,16 @@ TEST(RectTransform, DirectMovesOfTheNodeBecomeItsAnchoredPosition) {
     EXPECT_NEAR(label->GetNode()->Position().y, 700.0f, 1e-3f);
 }
 
-TEST(RectTransform, EdgeAndOffsetSetters) {
+TEST(UiRect, EdgeAndOffsetSetters) {
     UiTestScene scene(1080, 1920);
-    RectTransform* r = UiBuilder::CreateRect(scene.root(), "r", UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {100, 100}));
-    r->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 30, 200);
-    r->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 40, 60);
+    UiRect* r = UiBuilder::CreateRect(scene.root(), "r", UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {100, 100}));
+    r->SetInsetAndSizeFromParentEdge(UiRect::Edge::Left, 30, 200);
+    r->SetInsetAndSizeFromParentEdge(UiRect::Edge::Top, 40, 60);
     scene.Step();
     ExpectRect(r->ScreenRect(), Rect(30, 1920 - 40 - 60, 200, 60), "inset from the top-left");
 
     r->SetAnchors({0, 0}, {1, 0});  // stretch along the bottom edge; size delta and position kept
-    r->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500);
+    r->SetSizeWithCurrentAnchors(UiRect::Axis::Horizontal, 500);
     EXPECT_NEAR(r->Size().x, 500.0f, 1e-3f);
     r->SetOffsetMin({15, 5});
     r->SetOffsetMax({-25, 105});

@@ -1,11 +1,11 @@
-// Mathf: smooth damping. The spring is integrated with the usual closed-form step of a critically
+// Scalar: smooth damping. The spring is integrated with the usual closed-form step of a critically
 // damped oscillator, e^-x approximated by 1 / (1 + x + 0.48x² + 0.235x³), which is stable for any
 // frame length.
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 #include <glm/geometric.hpp>
 
-namespace engine::Mathf {
+namespace engine::Scalar {
 namespace {
 
 constexpr float MinSmoothTime = 0.0001f;
@@ -86,4 +86,4 @@ float SmoothDampAngle(float current, float target, float& currentVelocity, float
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-}  // namespace engine::Mathf
+}  // namespace engine::Scalar

@@ -1,5 +1,5 @@
 // Tests of the scalar helpers and of smooth damping (the critically damped spring).
-#include "engine/Mathf.h"
+#include "engine/Scalar.h"
 
 #include <cmath>
 #include <limits>
@@ -21,67 +21,67 @@ struct ScalarCase {
     float expected;
 };
 
-TEST(MathfTest, ScalarHelpersGiveTheirDefinedValues) {
+TEST(ScalarTest, ScalarHelpersGiveTheirDefinedValues) {
     const std::vector<ScalarCase> cases = {
-        {"Clamp below", Mathf::Clamp(-2.0f, 0.0f, 1.0f), 0.0f},
-        {"Clamp above", Mathf::Clamp(7.0f, 0.0f, 5.0f), 5.0f},
-        {"Clamp inside", Mathf::Clamp(0.25f, 0.0f, 1.0f), 0.25f},
-        {"Clamp01 above", Mathf::Clamp01(1.5f), 1.0f},
-        {"Lerp clamps t above", Mathf::Lerp(2.0f, 4.0f, 3.0f), 4.0f},
-        {"Lerp clamps t below", Mathf::Lerp(2.0f, 4.0f, -1.0f), 2.0f},
-        {"Lerp inside", Mathf::Lerp(25.0f, 5.0f, 0.25f), 20.0f},
-        {"LerpUnclamped extrapolates", Mathf::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f},
-        {"InverseLerp inside", Mathf::InverseLerp(10.0f, 20.0f, 12.5f), 0.25f},
-        {"InverseLerp reversed bounds", Mathf::InverseLerp(20.0f, 10.0f, 12.5f), 0.75f},
-        {"InverseLerp clamps above", Mathf::InverseLerp(10.0f, 20.0f, 30.0f), 1.0f},
-        {"InverseLerp clamps below", Mathf::InverseLerp(10.0f, 20.0f, 0.0f), 0.0f},
-        {"InverseLerp equal bounds", Mathf::InverseLerp(3.0f, 3.0f, 3.0f), 0.0f},
-        {"InverseLerp equal bounds, value beyond", Mathf::InverseLerp(3.0f, 3.0f, 9.0f), 0.0f},
-        {"MoveTowards steps", Mathf::MoveTowards(0.0f, 10.0f, 3.0f), 3.0f},
-        {"MoveTowards steps down", Mathf::MoveTowards(0.0f, -10.0f, 3.0f), -3.0f},
-        {"MoveTowards does not pass", Mathf::MoveTowards(9.0f, 10.0f, 3.0f), 10.0f},
-        {"Repeat above", Mathf::Repeat(370.0f, 360.0f), 10.0f},
-        {"Repeat negative", Mathf::Repeat(-10.0f, 360.0f), 350.0f},
-        {"Repeat exact multiple", Mathf::Repeat(720.0f, 360.0f), 0.0f},
-        {"Repeat zero length", Mathf::Repeat(5.0f, 0.0f), 0.0f},
-        {"PingPong rising", Mathf::PingPong(0.5f, 2.0f), 0.5f},
-        {"PingPong falling", Mathf::PingPong(3.0f, 2.0f), 1.0f},
-        {"PingPong second rise", Mathf::PingPong(4.5f, 2.0f), 0.5f},
-        {"PingPong negative", Mathf::PingPong(-0.5f, 2.0f), 0.5f},
-        {"DeltaAngle across 0", Mathf::DeltaAngle(350.0f, 10.0f), 20.0f},
-        {"DeltaAngle back across 0", Mathf::DeltaAngle(10.0f, 350.0f), -20.0f},
-        {"DeltaAngle half turn", Mathf::DeltaAngle(0.0f, 180.0f), 180.0f},
-        {"DeltaAngle minus half turn", Mathf::DeltaAngle(0.0f, -180.0f), 180.0f},
-        {"DeltaAngle many turns", Mathf::DeltaAngle(1080.0f, 5.0f), 5.0f},
-        {"LerpAngle shortest way", Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
-        {"MoveTowardsAngle shortest way", Mathf::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
-        {"MoveTowardsAngle arrives", Mathf::MoveTowardsAngle(350.0f, 10.0f, 30.0f), 10.0f},
-        {"Sign of zero", Mathf::Sign(0.0f), 1.0f},
-        {"Sign of negative zero", Mathf::Sign(-0.0f), 1.0f},
-        {"Sign of negative", Mathf::Sign(-3.0f), -1.0f},
-        {"SmoothStep middle", Mathf::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f},
-        {"SmoothStep quarter", Mathf::SmoothStep(0.0f, 1.0f, 0.25f), 0.15625f},
-        {"SmoothStep clamps", Mathf::SmoothStep(2.0f, 4.0f, 7.0f), 4.0f},
-        {"Deg2Rad of 180", 180.0f * Mathf::Deg2Rad, 3.14159265f},
-        {"Rad2Deg of PI", Mathf::PI * Mathf::Rad2Deg, 180.0f},
+        {"Clamp below", Scalar::Clamp(-2.0f, 0.0f, 1.0f), 0.0f},
+        {"Clamp above", Scalar::Clamp(7.0f, 0.0f, 5.0f), 5.0f},
+        {"Clamp inside", Scalar::Clamp(0.25f, 0.0f, 1.0f), 0.25f},
+        {"Clamp01 above", Scalar::Clamp01(1.5f), 1.0f},
+        {"Lerp clamps t above", Scalar::Lerp(2.0f, 4.0f, 3.0f), 4.0f},
+        {"Lerp clamps t below", Scalar::Lerp(2.0f, 4.0f, -1.0f), 2.0f},
+        {"Lerp inside", Scalar::Lerp(25.0f, 5.0f, 0.25f), 20.0f},
+        {"LerpUnclamped extrapolates", Scalar::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f},
+        {"InverseLerp inside", Scalar::InverseLerp(10.0f, 20.0f, 12.5f), 0.25f},
+        {"InverseLerp reversed bounds", Scalar::InverseLerp(20.0f, 10.0f, 12.5f), 0.75f},
+        {"InverseLerp clamps above", Scalar::InverseLerp(10.0f, 20.0f, 30.0f), 1.0f},
+        {"InverseLerp clamps below", Scalar::InverseLerp(10.0f, 20.0f, 0.0f), 0.0f},
+        {"InverseLerp equal bounds", Scalar::InverseLerp(3.0f, 3.0f, 3.0f), 0.0f},
+        {"InverseLerp equal bounds, value beyond", Scalar::InverseLerp(3.0f, 3.0f, 9.0f), 0.0f},
+        {"MoveTowards steps", Scalar::MoveTowards(0.0f, 10.0f, 3.0f), 3.0f},
+        {"MoveTowards steps down", Scalar::MoveTowards(0.0f, -10.0f, 3.0f), -3.0f},
+        {"MoveTowards does not pass", Scalar::MoveTowards(9.0f, 10.0f, 3.0f), 10.0f},
+        {"Repeat above", Scalar::Repeat(370.0f, 360.0f), 10.0f},
+        {"Repeat negative", Scalar::Repeat(-10.0f, 360.0f), 350.0f},
+        {"Repeat exact multiple", Scalar::Repeat(720.0f, 360.0f), 0.0f},
+        {"Repeat zero length", Scalar::Repeat(5.0f, 0.0f), 0.0f},
+        {"PingPong rising", Scalar::PingPong(0.5f, 2.0f), 0.5f},
+        {"PingPong falling", Scalar::PingPong(3.0f, 2.0f), 1.0f},
+        {"PingPong second rise", Scalar::PingPong(4.5f, 2.0f), 0.5f},
+        {"PingPong negative", Scalar::PingPong(-0.5f, 2.0f), 0.5f},
+        {"DeltaAngle across 0", Scalar::DeltaAngle(350.0f, 10.0f), 20.0f},
+        {"DeltaAngle back across 0", Scalar::DeltaAngle(10.0f, 350.0f), -20.0f},
+        {"DeltaAngle half turn", Scalar::DeltaAngle(0.0f, 180.0f), 180.0f},
+        {"DeltaAngle minus half turn", Scalar::DeltaAngle(0.0f, -180.0f), 180.0f},
+        {"DeltaAngle many turns", Scalar::DeltaAngle(1080.0f, 5.0f), 5.0f},
+        {"LerpAngle shortest way", Scalar::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
+        {"MoveTowardsAngle shortest way", Scalar::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
+        {"MoveTowardsAngle arrives", Scalar::MoveTowardsAngle(350.0f, 10.0f, 30.0f), 10.0f},
+        {"Sign of zero", Scalar::Sign(0.0f), 1.0f},
+        {"Sign of negative zero", Scalar::Sign(-0.0f), 1.0f},
+        {"Sign of negative", Scalar::Sign(-3.0f), -1.0f},
+        {"SmoothStep middle", Scalar::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f},
+        {"SmoothStep quarter", Scalar::SmoothStep(0.0f, 1.0f, 0.25f), 0.15625f},
+        {"SmoothStep clamps", Scalar::SmoothStep(2.0f, 4.0f, 7.0f), 4.0f},
+        {"Deg2Rad of 180", 180.0f * Scalar::Deg2Rad, 3.14159265f},
+        {"Rad2Deg of PI", Scalar::PI * Scalar::Rad2Deg, 180.0f},
     };
     for (const ScalarCase& c : cases) EXPECT_FLOAT_EQ(c.actual, c.expected) << c.name;
 }
 
-TEST(MathfTest, RepeatStaysBelowLengthForTinyNegativeValues) {
+TEST(ScalarTest, RepeatStaysBelowLengthForTinyNegativeValues) {
     // -1e-8 + 360 rounds to 360 in float; the result must still lie in [0, 360).
-    const float r = Mathf::Repeat(-1e-8f, 360.0f);
+    const float r = Scalar::Repeat(-1e-8f, 360.0f);
     EXPECT_GE(r, 0.0f);
     EXPECT_LT(r, 360.0f);
-    EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0.0f, -1e-8f), 0.0f);
+    EXPECT_FLOAT_EQ(Scalar::DeltaAngle(0.0f, -1e-8f), 0.0f);
 }
 
-TEST(MathfTest, RoundingToIntegers) {
-    EXPECT_EQ(Mathf::FloorToInt(-1.5f), -2);
-    EXPECT_EQ(Mathf::CeilToInt(-1.5f), -1);
-    EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);
-    EXPECT_EQ(Mathf::RoundToInt(3.5f), 4);
-    EXPECT_EQ(Mathf::RoundToInt(-2.6f), -3);
+TEST(ScalarTest, RoundingToIntegers) {
+    EXPECT_EQ(Scalar::FloorToInt(-1.5f), -2);
+    EXPECT_EQ(Scalar::CeilToInt(-1.5f), -1);
+    EXPECT_EQ(Scalar::RoundToInt(2.5f), 2);
+    EXPECT_EQ(Scalar::RoundToInt(3.5f), 4);
+    EXPECT_EQ(Scalar::RoundToInt(-2.6f), -3);
 }
 
 struct ApproxCase {
@@ -89,7 +89,7 @@ struct ApproxCase {
     bool expected;
 };
 
-TEST(MathfTest, ApproximatelyUsesARelativeToleranceOfOneMillionth) {
+TEST(ScalarTest, ApproximatelyUsesARelativeToleranceOfOneMillionth) {
     const std::vector<ApproxCase> cases = {
         {1.0f, 1.0f, true},
         {1.0f, 1.0000005f, true},       // within a millionth
@@ -100,11 +100,11 @@ TEST(MathfTest, ApproximatelyUsesARelativeToleranceOfOneMillionth) {
         {0.0f, 1e-5f, false},
         {-1.0f, 1.0f, false},
         {NaN, NaN, false},
-        {Mathf::Infinity, Mathf::Infinity, false},
+        {Scalar::Infinity, Scalar::Infinity, false},
     };
     for (const ApproxCase& c : cases) {
-        EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(Mathf::Approximately(c.b, c.a), c.expected) << c.b << " vs " << c.a << " (swapped)";
+        EXPECT_EQ(Scalar::Approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(Scalar::Approximately(c.b, c.a), c.expected) << c.b << " vs " << c.a << " (swapped)";
     }
 }
 
@@ -115,19 +115,19 @@ struct OneStepCase {
     float expectedOutput, expectedVelocity;
 };
 
-TEST(MathfTest, SmoothDampOneStepMatchesTheSpringStep) {
+TEST(ScalarTest, SmoothDampOneStepMatchesTheSpringStep) {
     // Values worked out independently from the closed-form step (double precision).
     const std::vector<OneStepCase> cases = {
-        {0.0f, 10.0f, 0.0f, 0.3f, Mathf::Infinity, 1.0f / 60.0f, 0.0559201036f, 6.6293866f},
+        {0.0f, 10.0f, 0.0f, 0.3f, Scalar::Infinity, 1.0f / 60.0f, 0.0559201036f, 6.6293866f},
         // The pull is capped at maxSpeed * smoothTime = 2 although the target is 5 away.
         {2.0f, -3.0f, 1.5f, 0.5f, 4.0f, 0.1f, 1.97742385f, -1.54172029f},
-        {0.0f, 1.0f, 30.0f, 0.1f, Mathf::Infinity, 0.05f, 0.81583794f, 7.3664825f},
+        {0.0f, 1.0f, 30.0f, 0.1f, Scalar::Infinity, 0.05f, 0.81583794f, 7.3664825f},
         // This step would carry past the target: it stops on it, at rest.
-        {0.0f, 1.0f, 50.0f, 0.1f, Mathf::Infinity, 0.1f, 1.0f, 0.0f},
+        {0.0f, 1.0f, 50.0f, 0.1f, Scalar::Infinity, 0.1f, 1.0f, 0.0f},
     };
     for (const OneStepCase& c : cases) {
         float velocity = c.velocity;
-        const float output = Mathf::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.maxSpeed, c.deltaTime);
+        const float output = Scalar::SmoothDamp(c.current, c.target, velocity, c.smoothTime, c.maxSpeed, c.deltaTime);
         EXPECT_NEAR(output, c.expectedOutput, 2e-6f) << c.current << " -> " << c.target;
         EXPECT_NEAR(velocity, c.expectedVelocity, 2e-5f) << c.current << " -> " << c.target;
     }
@@ -146,14 +146,14 @@ std::vector<float> StepResponse(const SettleCase& c, float seconds, float* veloc
     float velocity = 0.0f;
     const int frames = static_cast<int>(std::lround(seconds / c.deltaTime));
     for (int i = 0; i < frames; ++i) {
-        value = Mathf::SmoothDamp(value, c.to, velocity, c.smoothTime, Mathf::Infinity, c.deltaTime);
+        value = Scalar::SmoothDamp(value, c.to, velocity, c.smoothTime, Scalar::Infinity, c.deltaTime);
         values.push_back(value);
     }
     if (velocityOut) *velocityOut = velocity;
     return values;
 }
 
-TEST(MathfTest, SmoothDampSettlesLikeACriticallyDampedSpring) {
+TEST(ScalarTest, SmoothDampSettlesLikeACriticallyDampedSpring) {
     const std::vector<SettleCase> cases = {
         {1.0f, 1.0f / 60.0f, 1.0f, 3.0f},    // the tap boost's smoothing, rising
         {1.0f, 1.0f / 60.0f, 3.0f, 1.0f},    // and falling
@@ -189,13 +189,13 @@ TEST(MathfTest, SmoothDampSettlesLikeACriticallyDampedSpring) {
     }
 }
 
-TEST(MathfTest, SmoothDampMaxSpeedCapsTheApproachSpeed) {
+TEST(ScalarTest, SmoothDampMaxSpeedCapsTheApproachSpeed) {
     const float dt = 1.0f / 60.0f;
     const float maxSpeed = 5.0f;
     float value = 0.0f, velocity = 0.0f;
     float fastest = 0.0f;
     for (int i = 0; i < 600; ++i) {
-        const float next = Mathf::SmoothDamp(value, 100.0f, velocity, 1.0f, maxSpeed, dt);
+        const float next = Scalar::SmoothDamp(value, 100.0f, velocity, 1.0f, maxSpeed, dt);
         fastest = std::fmax(fastest, (next - value) / dt);
         value = next;
     }
@@ -206,42 +206,42 @@ TEST(MathfTest, SmoothDampMaxSpeedCapsTheApproachSpeed) {
     EXPECT_NEAR(value, 48.75f, 0.5f);
 
     float freeValue = 0.0f, freeVelocity = 0.0f;
-    for (int i = 0; i < 600; ++i) freeValue = Mathf::SmoothDamp(freeValue, 100.0f, freeVelocity, 1.0f, Mathf::Infinity, dt);
+    for (int i = 0; i < 600; ++i) freeValue = Scalar::SmoothDamp(freeValue, 100.0f, freeVelocity, 1.0f, Scalar::Infinity, dt);
     EXPECT_GT(freeValue, 99.0f);
 }
 
-TEST(MathfTest, SmoothDampHoldsStillOnAPausedFrame) {
+TEST(ScalarTest, SmoothDampHoldsStillOnAPausedFrame) {
     for (const float dt : {0.0f, -0.016f}) {
         float velocity = 2.0f;
-        EXPECT_EQ(Mathf::SmoothDamp(1.0f, 3.0f, velocity, 0.1f, Mathf::Infinity, dt), 1.0f);
+        EXPECT_EQ(Scalar::SmoothDamp(1.0f, 3.0f, velocity, 0.1f, Scalar::Infinity, dt), 1.0f);
         EXPECT_EQ(velocity, 2.0f);
         float restVelocity = 0.0f;  // at the target already: no 0 / 0
-        EXPECT_EQ(Mathf::SmoothDamp(3.0f, 3.0f, restVelocity, 0.1f, Mathf::Infinity, dt), 3.0f);
+        EXPECT_EQ(Scalar::SmoothDamp(3.0f, 3.0f, restVelocity, 0.1f, Scalar::Infinity, dt), 3.0f);
         EXPECT_EQ(restVelocity, 0.0f);
         glm::vec3 velocity3(1.0f, 0.0f, 0.0f);
-        EXPECT_EQ(Mathf::SmoothDamp(glm::vec3(1.0f), glm::vec3(2.0f), velocity3, 0.1f, Mathf::Infinity, dt), glm::vec3(1.0f));
+        EXPECT_EQ(Scalar::SmoothDamp(glm::vec3(1.0f), glm::vec3(2.0f), velocity3, 0.1f, Scalar::Infinity, dt), glm::vec3(1.0f));
         EXPECT_EQ(velocity3, glm::vec3(1.0f, 0.0f, 0.0f));
     }
 }
 
-TEST(MathfTest, SmoothDampRaisesATinySmoothTime) {
+TEST(ScalarTest, SmoothDampRaisesATinySmoothTime) {
     // Zero or negative smoothing behaves as 0.0001 s: the value arrives at once, without NaN.
     for (const float smoothTime : {0.0f, -1.0f}) {
         float velocity = 0.0f;
-        const float v = Mathf::SmoothDamp(0.0f, 4.0f, velocity, smoothTime, Mathf::Infinity, 1.0f / 60.0f);
+        const float v = Scalar::SmoothDamp(0.0f, 4.0f, velocity, smoothTime, Scalar::Infinity, 1.0f / 60.0f);
         EXPECT_NEAR(v, 4.0f, 1e-3f);
         EXPECT_TRUE(std::isfinite(velocity));
     }
 }
 
-TEST(MathfTest, SmoothDampVectorMatchesTheFloatSpringAlongOneAxis) {
+TEST(ScalarTest, SmoothDampVectorMatchesTheFloatSpringAlongOneAxis) {
     glm::vec3 v3(0.0f, 2.0f, 0.0f), vel3(0.0f);
     glm::vec2 v2(0.0f, 2.0f), vel2(0.0f);
     float f = 2.0f, velF = 0.0f;
     for (int i = 0; i < 120; ++i) {
-        v3 = Mathf::SmoothDamp(v3, glm::vec3(0.0f, -1.0f, 0.0f), vel3, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
-        v2 = Mathf::SmoothDamp(v2, glm::vec2(0.0f, -1.0f), vel2, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
-        f = Mathf::SmoothDamp(f, -1.0f, velF, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
+        v3 = Scalar::SmoothDamp(v3, glm::vec3(0.0f, -1.0f, 0.0f), vel3, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
+        v2 = Scalar::SmoothDamp(v2, glm::vec2(0.0f, -1.0f), vel2, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
+        f = Scalar::SmoothDamp(f, -1.0f, velF, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
         ASSERT_NEAR(v3.y, f, 1e-5f) << "frame " << i;
         ASSERT_NEAR(v2.y, f, 1e-5f) << "frame " << i;
         ASSERT_EQ(v3.x, 0.0f);
@@ -249,14 +249,14 @@ TEST(MathfTest, SmoothDampVectorMatchesTheFloatSpringAlongOneAxis) {
     }
 }
 
-TEST(MathfTest, SmoothDampVectorCapsTheLengthNotEachComponent) {
+TEST(ScalarTest, SmoothDampVectorCapsTheLengthNotEachComponent) {
     // A diagonal move with a cap: the speed along the diagonal stays at the cap, where a per-axis cap
     // would allow sqrt(2) times as much.
     const float dt = 1.0f / 60.0f;
     glm::vec2 value(0.0f), velocity(0.0f), target(100.0f, 100.0f);
     float fastest = 0.0f;
     for (int i = 0; i < 600; ++i) {
-        const glm::vec2 next = Mathf::SmoothDamp(value, target, velocity, 0.5f, 3.0f, dt);
+        const glm::vec2 next = Scalar::SmoothDamp(value, target, velocity, 0.5f, 3.0f, dt);
         fastest = std::fmax(fastest, Vector::Distance(next, value) / dt);
         value = next;
     }
@@ -264,28 +264,28 @@ TEST(MathfTest, SmoothDampVectorCapsTheLengthNotEachComponent) {
     EXPECT_GT(fastest, 3.0f * 0.97f);
 }
 
-TEST(MathfTest, SmoothDampVectorNeverPassesTheTarget) {
+TEST(ScalarTest, SmoothDampVectorNeverPassesTheTarget) {
     // Moving fast across the target: the step that would pass it stops on it.
     glm::vec3 velocity(0.0f, 0.0f, 60.0f);
     const glm::vec3 target(0.0f, 0.0f, 1.0f);
     glm::vec3 value(0.0f);
     for (int i = 0; i < 30; ++i) {
         const glm::vec3 before = value;
-        value = Mathf::SmoothDamp(value, target, velocity, 0.1f, Mathf::Infinity, 0.1f);
+        value = Scalar::SmoothDamp(value, target, velocity, 0.1f, Scalar::Infinity, 0.1f);
         ASSERT_LE(Vector::Dot(target - before, value - target), 0.0f) << "passed the target at frame " << i;
     }
     EXPECT_EQ(value, target);
     EXPECT_EQ(velocity, glm::vec3(0.0f));
 }
 
-TEST(MathfTest, SmoothDampAngleTurnsTheShortWay) {
+TEST(ScalarTest, SmoothDampAngleTurnsTheShortWay) {
     float angle = 350.0f, velocity = 0.0f;
     for (int i = 0; i < 300; ++i) {
-        const float next = Mathf::SmoothDampAngle(angle, 10.0f, velocity, 0.2f, Mathf::Infinity, 1.0f / 60.0f);
+        const float next = Scalar::SmoothDampAngle(angle, 10.0f, velocity, 0.2f, Scalar::Infinity, 1.0f / 60.0f);
         ASSERT_GE(next, angle) << "turned the long way at frame " << i;
         angle = next;
     }
-    EXPECT_NEAR(Mathf::DeltaAngle(angle, 10.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(Scalar::DeltaAngle(angle, 10.0f), 0.0f, 1e-3f);
     EXPECT_NEAR(angle, 370.0f, 1e-3f);  // not wrapped
 }
 

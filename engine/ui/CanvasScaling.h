@@ -1,4 +1,4 @@
-// CanvasScaler: how big a canvas unit is on the screen. With a reference resolution (1080 x 1920 by
+// CanvasScaling: how big a canvas unit is on the screen. With a reference resolution (1080 x 1920 by
 // default) the layout is designed once and scaled to every phone: the factor blends the width and
 // height ratios in log space by the match value (0 width, 1 height). Sits beside the Canvas.
 #pragma once
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class CanvasScaler : public ComponentOf<CanvasScaler> {
+class CanvasScaling : public ComponentOf<CanvasScaling> {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
@@ -30,7 +30,7 @@ public:
     // Screen pixels per canvas unit on a screen of this size.
     float ComputeScaleFactor(glm::vec2 screenSize) const;
 
-    std::string TypeName() const override { return "CanvasScaler"; }
+    std::string TypeName() const override { return "CanvasScaling"; }
     void Describe(nlohmann::json& out) const override;
 
 private:

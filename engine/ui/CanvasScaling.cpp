@@ -1,5 +1,5 @@
-// CanvasScaler: the scale factor of a canvas.
-#include "engine/ui/CanvasScaler.h"
+// CanvasScaling: the scale factor of a canvas.
+#include "engine/ui/CanvasScaling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +8,15 @@
 
 namespace engine {
 
-void CanvasScaler::SetReferenceResolution(glm::vec2 r) {
+void CanvasScaling::SetReferenceResolution(glm::vec2 r) {
     referenceResolution_ = {r.x > 0 ? r.x : 1.0f, r.y > 0 ? r.y : 1.0f};
 }
 
-void CanvasScaler::SetMatchWidthOrHeight(float m) { match_ = std::isnan(m) ? 0.0f : std::clamp(m, 0.0f, 1.0f); }
+void CanvasScaling::SetMatchWidthOrHeight(float m) { match_ = std::isnan(m) ? 0.0f : std::clamp(m, 0.0f, 1.0f); }
 
-void CanvasScaler::SetScaleFactor(float s) { scaleFactor_ = s > 0.0f && std::isfinite(s) ? s : 1.0f; }
+void CanvasScaling::SetScaleFactor(float s) { scaleFactor_ = s > 0.0f && std::isfinite(s) ? s : 1.0f; }
 
-float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
+float CanvasScaling::ComputeScaleFactor(glm::vec2 screen) const {
     if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_;
     if (screen.x <= 0 || screen.y <= 0) return 1.0f;
     const float rw = screen.x / referenceResolution_.x;
@@ -32,7 +32,7 @@ float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {
     }
 }
 
-void CanvasScaler::Describe(nlohmann::json& out) const {
+void CanvasScaling::Describe(nlohmann::json& out) const {
     out["referenceResolution"] = {referenceResolution_.x, referenceResolution_.y};
     out["matchWidthOrHeight"] = match_;
     out["scaleMode"] = scaleMode_ == ScaleMode::ConstantPixelSize ? "ConstantPixelSize" : "ScaleWithScreenSize";

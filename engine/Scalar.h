@@ -1,4 +1,4 @@
-// Mathf: scalar helpers every part of the game leans on — clamping, interpolation, angles, float
+// Scalar: scalar helpers every part of the game leans on — clamping, interpolation, angles, float
 // comparison — and smooth damping (the critically damped spring) for floats, 2- and 3-vectors.
 // Stateless; vector geometry lives in engine/Vector.h, rotations in engine/Quat.h.
 #pragma once
@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-namespace engine::Mathf {
+namespace engine::Scalar {
 
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = 0.017453292f;  // PI / 180 as a float
@@ -107,4 +107,4 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
 float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                       float deltaTime);
 
-}  // namespace engine::Mathf
+}  // namespace engine::Scalar

@@ -1,4 +1,4 @@
-// RectTransform: the rectangle of an interface node — anchors in the parent's rectangle, pivot,
+// UiRect: the rectangle of an interface node — anchors in the parent's rectangle, pivot,
 // anchored position and size — in canvas units. The node's own transform is the truth for where the
 // pivot sits (a screen-overlay canvas's world units are screen pixels), so code may move UI nodes by
 // their world position too; the rectangle keeps its anchored position when the parent resizes.
@@ -23,13 +23,13 @@ class LayoutGroup;
 class RectMask;
 class Selectable;
 
-class RectTransform : public ComponentOf<RectTransform> {
+class UiRect : public ComponentOf<UiRect> {
 public:
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& other);
+    UiRect() = default;
+    UiRect(const UiRect& other);
 
     // Anchors as fractions of the parent's rectangle (0,0 bottom-left, 1,1 top-right). Changing
     // anchors or pivot keeps the anchored position and size delta.
@@ -74,7 +74,7 @@ public:
     // rectangle is scaled to nothing.
     bool ScreenToLocal(glm::vec2 screenPoint, glm::vec2& local) const;
 
-    RectTransform* ParentRect() const;
+    UiRect* ParentRect() const;
     // The rectangle of the parent node, or an empty one at its origin when the parent is no
     // interface node.
     engine::Rect ParentLocalRect() const;
@@ -99,10 +99,10 @@ public:
         RectMask* mask = nullptr;
     };
     const Parts& UiParts() const;
-    // The RectTransform of a node, looked up cheaply (it is normally the node's first component).
-    static RectTransform* Of(const Node* node);
+    // The UiRect of a node, looked up cheaply (it is normally the node's first component).
+    static UiRect* Of(const Node* node);
 
-    std::string TypeName() const override { return "RectTransform"; }
+    std::string TypeName() const override { return "UiRect"; }
     void Describe(nlohmann::json& out) const override;
 
 private:

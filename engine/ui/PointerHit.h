@@ -1,4 +1,4 @@
-// RaycastResult: one interface element under a screen point, as the event system's pointer cast
+// PointerHit: one interface element under a screen point, as the event system's pointer cast
 // reports it. Results come topmost first.
 #pragma once
 
@@ -10,7 +10,7 @@ class Graphic;
 class Node;
 class Canvas;
 
-struct RaycastResult {
+struct PointerHit {
     Graphic* graphic = nullptr;  // the element hit
     Node* node = nullptr;        // its node
     Canvas* canvas = nullptr;    // the root canvas it belongs to
