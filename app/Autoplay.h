@@ -12,7 +12,7 @@ class Autoplay : public engine::WorldSystem {
 public:
     void OnPlatformEvents(engine::World& world) override;
 
-    static constexpr int fingerId = 5;  // its own finger, apart from scripts and the mouse
+    static constexpr int fingerId = 5;            // its own finger, apart from scripts and the mouse
     static constexpr double actionSpacing = 0.3;  // seconds of game time between two presses
     static constexpr double tapSpacing = 1.0;     // seconds between taps on the building
 

@@ -18,8 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 bool ParseSize(const std::string& text, int& w, int& h) {
     std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+           h <= 16384;
 }
 
 }  // namespace
@@ -49,13 +49,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.help = true;
         } else if (a == "--size") {
             if (auto e = value(v)) return e;
-            if (!ParseSize(v, out.width, out.height)) return "--size wants WxH in pixels (for example 1080x1920), not '" + v + "'";
+            if (!ParseSize(v, out.width, out.height))
+                return "--size wants WxH in pixels (for example 1080x1920), not '" + v + "'";
         } else if (a == "--levels") {
             if (auto e = value(v)) return e;
-            if (!ParseNumber(v, out.levels) || out.levels < 0) return "--levels wants a whole number >= 0, not '" + v + "'";
+            if (!ParseNumber(v, out.levels) || out.levels < 0)
+                return "--levels wants a whole number >= 0, not '" + v + "'";
         } else if (a == "--frames") {
             if (auto e = value(v)) return e;
-            if (!ParseNumber(v, out.frames) || out.frames < 0) return "--frames wants a whole number >= 0, not '" + v + "'";
+            if (!ParseNumber(v, out.frames) || out.frames < 0)
+                return "--frames wants a whole number >= 0, not '" + v + "'";
         } else if (a == "--seconds") {
             if (auto e = value(v)) return e;
             if (!ParseNumber(v, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0)

@@ -9,10 +9,10 @@
 
 struct CommandLine {
     bool headless = false;
-    int width = 0;   // 0 = the mode's default
+    int width = 0;  // 0 = the mode's default
     int height = 0;
     bool autoplay = false;
-    int levels = -1;       // stop after this many buildings won; -1 = no limit
+    int levels = -1;        // stop after this many buildings won; -1 = no limit
     long long frames = -1;  // stop after this many frames; -1 = no limit
     double seconds = -1;    // stop after this much game time; < 0 = no limit
     std::string dataDir;

@@ -12,8 +12,8 @@
 
 #include "engine/Color.h"
 #include "engine/FrameClock.h"
-#include "engine/Scalar.h"
 #include "engine/Quat.h"
+#include "engine/Scalar.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -23,9 +23,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaling.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 using engine::Color;
 using engine::Material;
@@ -41,7 +41,7 @@ constexpr int kColumnsPerFace = 2;
 constexpr int kSections = 2 * kColumnsPerFace;  // painted columns: faces 0 and 1
 const Color kWall = Color::Hex(0xe9e2d4);
 const std::array<Color, kSections> kPaint = {Color::Hex(0xe8604c), Color::Hex(0xf2b33d), Color::Hex(0x3fa7a0),
-                                            Color::Hex(0x5b7fd1)};
+                                             Color::Hex(0x5b7fd1)};
 
 Node* AddMesh(engine::World& world, const char* name, Node* parent, std::shared_ptr<engine::Mesh> mesh,
               std::vector<Material> materials, glm::vec3 position, glm::vec3 euler = {0, 0, 0},
@@ -208,7 +208,8 @@ void BuildBuilding(engine::World& world, Node* root, DemoPainting* painting) {
             cable->GetComponent<engine::MeshRenderer>()->SetSharedMaterials({cableMaterial});
             c.cables[i] = cable;
             // The roof end: above the attachment, a little out from the wall.
-            const glm::vec3 local(along + (i == 0 ? -0.42f : 0.42f), kFloors * kFloorHeight + 0.25f, -kSide * 0.5f - 0.42f);
+            const glm::vec3 local(along + (i == 0 ? -0.42f : 0.42f), kFloors * kFloorHeight + 0.25f,
+                                  -kSide * 0.5f - 0.42f);
             c.tops[i] = rig->TransformPoint(local);
         }
         painting->columns.push_back(std::move(c));
@@ -217,9 +218,10 @@ void BuildBuilding(engine::World& world, Node* root, DemoPainting* painting) {
 
 void BuildGrounds(engine::World& world, Node* root) {
     AddMesh(world, "Lawn", root, engine::Meshes::Plane({80, 80}, 1), {Lit(Color::Hex(0x8dbb6a))}, {0, 0, 0});
-    AddMesh(world, "Pavement", root, engine::Meshes::Box({kSide + 2.4f, 0.06f, kSide + 2.4f}), {Lit(Color::Hex(0xc9c4bb))},
-            {0, 0.03f, 0});
-    AddMesh(world, "Road", root, engine::Meshes::Box({80, 0.04f, 3.2f}), {Lit(Color::Hex(0x55585e))}, {0, 0.02f, -6.5f});
+    AddMesh(world, "Pavement", root, engine::Meshes::Box({kSide + 2.4f, 0.06f, kSide + 2.4f}),
+            {Lit(Color::Hex(0xc9c4bb))}, {0, 0.03f, 0});
+    AddMesh(world, "Road", root, engine::Meshes::Box({80, 0.04f, 3.2f}), {Lit(Color::Hex(0x55585e))},
+            {0, 0.02f, -6.5f});
     for (int i = -6; i <= 6; ++i)
         AddMesh(world, "Stripe", root, engine::Meshes::Box({1.2f, 0.045f, 0.14f}), {Lit(Color::Hex(0xf2f2f2))},
                 {i * 3.0f, 0.02f, -6.5f});
@@ -232,8 +234,10 @@ void BuildGrounds(engine::World& world, Node* root) {
         unsigned color;
     };
     const Crate crates[] = {
-        {{3.6f, 0.3f, -3.0f}, {0.6f, 0.6f, 0.6f}, 15, 0xc58b4c},   {{4.3f, 0.25f, -2.6f}, {0.5f, 0.5f, 0.5f}, -20, 0xb07a40},
-        {{3.85f, 0.85f, -2.9f}, {0.5f, 0.5f, 0.5f}, 40, 0xd49a59}, {{-3.4f, 0.35f, -3.3f}, {1.2f, 0.7f, 0.8f}, -8, 0x5b7fd1},
+        {{3.6f, 0.3f, -3.0f}, {0.6f, 0.6f, 0.6f}, 15, 0xc58b4c},
+        {{4.3f, 0.25f, -2.6f}, {0.5f, 0.5f, 0.5f}, -20, 0xb07a40},
+        {{3.85f, 0.85f, -2.9f}, {0.5f, 0.5f, 0.5f}, 40, 0xd49a59},
+        {{-3.4f, 0.35f, -3.3f}, {1.2f, 0.7f, 0.8f}, -8, 0x5b7fd1},
         {{-3.4f, 0.8f, -3.3f}, {0.9f, 0.2f, 0.6f}, -8, 0xe8604c},
     };
     const auto box = engine::Meshes::Box();
@@ -312,8 +316,8 @@ void BuildHud(engine::World& world, DemoPainting* painting) {
     auto* button = buttonNode->AddComponent<engine::Button>();
     button->SetTargetGraphic(buttonImage);
     button->onClick.AddListener(engine::Delegate<void()>::Bind(hud, &DemoHud::Faster));
-    hud->buttonLabel = AddText(world, buttonNode, "Label", "Paint faster", 64, {0.5f, 0.5f}, {0, 0}, {600, 150},
-                               Color::White());
+    hud->buttonLabel =
+        AddText(world, buttonNode, "Label", "Paint faster", 64, {0.5f, 0.5f}, {0, 0}, {600, 150}, Color::White());
     hud->buttonLabel->SetBold(true);
     hud->buttonLabel->SetShadow(Color(0, 0, 0, 0.25f), {0, -4});
 }

@@ -55,7 +55,8 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::vector
         auto fail = [&](const std::string& why) { return "line " + std::to_string(lineNumber) + ": " + why; };
         Action a;
         a.line = lineNumber;
-        if (!ParseDouble(w[0], a.time) || a.time < 0) return fail("a time in seconds (>= 0) comes first, not '" + w[0] + "'");
+        if (!ParseDouble(w[0], a.time) || a.time < 0)
+            return fail("a time in seconds (>= 0) comes first, not '" + w[0] + "'");
         if (w.size() < 2) return fail("an action follows the time (tap, down, move, up, drag, quit)");
         const std::string& verb = w[1];
         auto numbers = [&](std::size_t count, double* values) -> bool {
@@ -125,8 +126,8 @@ void InputScript::Begin(engine::World& world, const Action& a) {
             if (a.kind == Kind::TapNode) {
                 std::optional<glm::vec2> found = locator_ ? locator_(world, a.node) : std::nullopt;
                 if (!found) {
-                    engine::Log::Error("[INPUT] Line " + std::to_string(a.line) + ": no interface node named '" + a.node +
-                                       "' to tap.");
+                    engine::Log::Error("[INPUT] Line " + std::to_string(a.line) + ": no interface node named '" +
+                                       a.node + "' to tap.");
                     return;
                 }
                 at = *found;
@@ -143,7 +144,9 @@ void InputScript::Begin(engine::World& world, const Action& a) {
             engine::Input::InjectTouchMove(fingerId, a.from);
             lastPosition_ = a.from;
             break;
-        case Kind::Up: engine::Input::InjectTouchUp(fingerId, lastPosition_); break;
+        case Kind::Up:
+            engine::Input::InjectTouchUp(fingerId, lastPosition_);
+            break;
         case Kind::Drag:
             engine::Input::InjectTouchDown(fingerId, a.from);
             lastPosition_ = a.from;
@@ -151,7 +154,9 @@ void InputScript::Begin(engine::World& world, const Action& a) {
             drag_ = a;
             dragStart_ = world.Clock().Time();
             break;
-        case Kind::Quit: engine::Application::Quit(); break;
+        case Kind::Quit:
+            engine::Application::Quit();
+            break;
     }
 }
 

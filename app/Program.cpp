@@ -41,9 +41,12 @@ std::unique_ptr<engine::Platform> OpenPlatform(const CommandLine& options) {
 
 // The scenes by build index: the engine demo, or the game.
 void RegisterScenes(engine::World& world, const CommandLine& options) {
-    if (options.scene == "demo") world.RegisterScene(0, BuildDemoScene);
-    else if (options.scene == "building") world.RegisterScene(0, BuildBuildingPreviewScene);
-    else RegisterGameScenes(world);
+    if (options.scene == "demo")
+        world.RegisterScene(0, BuildDemoScene);
+    else if (options.scene == "building")
+        world.RegisterScene(0, BuildBuildingPreviewScene);
+    else
+        RegisterGameScenes(world);
 }
 
 // Runs frames until a stop condition holds, presenting each; the last frame is written as the
@@ -128,9 +131,8 @@ int RunGondola(int argc, char** argv) {
     world.AddSystem(&monitor);
     std::unique_ptr<InputScript> player;
     if (!options.inputFile.empty()) {
-        player = std::make_unique<InputScript>(std::move(script), [](engine::World& w, std::string_view name) {
-            return UiLocator::Centre(w, name);
-        });
+        player = std::make_unique<InputScript>(
+            std::move(script), [](engine::World& w, std::string_view name) { return UiLocator::Centre(w, name); });
         world.AddSystem(player.get());
     }
     std::unique_ptr<Autoplay> bot;

@@ -11,21 +11,27 @@
 
 class AudioFile {
 public:
-    std::string audioName;                        // matched exactly (case-sensitive)
+    std::string audioName;  // matched exactly (case-sensitive)
     std::shared_ptr<engine::AudioClip> audioClip;
-    float volume = 1.0f;                          // the entry's own volume, 0..1
-    engine::Ref<engine::AudioSource> source;      // made by the manager on wake; not copied
+    float volume = 1.0f;                      // the entry's own volume, 0..1
+    engine::Ref<engine::AudioSource> source;  // made by the manager on wake; not copied
     bool isLooping = false;
-    bool playOnAwake = false;                     // music entries only
+    bool playOnAwake = false;  // music entries only
 
     AudioFile() = default;
     AudioFile(std::string name, std::shared_ptr<engine::AudioClip> clip, float volume_ = 1.0f, bool looping = false,
               bool onAwake = false)
-        : audioName(std::move(name)), audioClip(std::move(clip)), volume(volume_), isLooping(looping),
+        : audioName(std::move(name)),
+          audioClip(std::move(clip)),
+          volume(volume_),
+          isLooping(looping),
           playOnAwake(onAwake) {}
     // A copy is designer data only: its source belongs to the manager that made it.
     AudioFile(const AudioFile& other)
-        : audioName(other.audioName), audioClip(other.audioClip), volume(other.volume), isLooping(other.isLooping),
+        : audioName(other.audioName),
+          audioClip(other.audioClip),
+          volume(other.volume),
+          isLooping(other.isLooping),
           playOnAwake(other.playOnAwake) {}
     AudioFile& operator=(const AudioFile& other) {
         audioName = other.audioName;

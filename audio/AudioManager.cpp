@@ -273,9 +273,7 @@ void AudioManager::Describe(nlohmann::json& out) const {
         nlohmann::json a = nlohmann::json::array();
         for (const AudioFile& f : files) {
             engine::AudioSource* s = f.source.Get();
-            a.push_back({{"name", f.audioName},
-                         {"playing", s && s->IsPlaying()},
-                         {"volume", s ? s->Volume() : 0.0f}});
+            a.push_back({{"name", f.audioName}, {"playing", s && s->IsPlaying()}, {"volume", s ? s->Volume() : 0.0f}});
         }
         return a;
     };

@@ -33,11 +33,21 @@ struct Waiter : engine::ComponentOf<Waiter> {
     engine::Routine Loop() {
         for (;;) {
             switch (kind % 5) {
-                case 0: co_await engine::NextFrame(); break;
-                case 1: co_await engine::WaitSeconds(0.05); break;
-                case 2: co_await engine::WaitSecondsRealtime(0.1); break;
-                case 3: co_await engine::WaitUntil([this] { return (++counter & 7) == 0; }); break;
-                default: co_await engine::Poll(countdown); break;
+                case 0:
+                    co_await engine::NextFrame();
+                    break;
+                case 1:
+                    co_await engine::WaitSeconds(0.05);
+                    break;
+                case 2:
+                    co_await engine::WaitSecondsRealtime(0.1);
+                    break;
+                case 3:
+                    co_await engine::WaitUntil([this] { return (++counter & 7) == 0; });
+                    break;
+                default:
+                    co_await engine::Poll(countdown);
+                    break;
             }
         }
     }

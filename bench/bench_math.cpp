@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Curve.h"
-#include "engine/Scalar.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 
 namespace {

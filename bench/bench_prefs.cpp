@@ -61,8 +61,16 @@ BENCHMARK(BM_FlushNothingPending);
 void BM_ReadOption(benchmark::State& state) {
     BenchStore store;
     engine::Prefs& prefs = store.prefs;
-    const char* keys[] = {"battery", "music", "sfx", "vibrate", "prefs_version", "game:levelCurrent",
-                          "player:playerLevel", "player:speedLevel", "player:moneyLevel", "player:unitLevel"};
+    const char* keys[] = {"battery",
+                          "music",
+                          "sfx",
+                          "vibrate",
+                          "prefs_version",
+                          "game:levelCurrent",
+                          "player:playerLevel",
+                          "player:speedLevel",
+                          "player:moneyLevel",
+                          "player:unitLevel"};
     for (const char* key : keys) prefs.SetInt(key, 1);
     prefs.SetFloat("player:money", 1000.0f);
     prefs.SetFloat("player:xp", 0.0f);

@@ -71,15 +71,16 @@ struct UiScene {
         // Top bar: panel, coin, money text, level text, filled goal bar with its background.
         auto* top = UiBuilder::CreateImage(root, "top", Place::Top(160, 20), rounded, Color(0, 0, 0, 0.35f));
         UiBuilder::CreateIcon(top->GetNode(), "coin", engine::Sprites::Get("coin"), Color::White(), 110, {-420, 0});
-        auto* money = UiBuilder::CreateText(top->GetNode(), "money", Place::At({0, 0.5f}, {150, 0}, {500, 120}, {0, 0.5f}),
-                                            "100.00K", 90, Color::White(), engine::TextAnchor::MiddleLeft, true);
+        auto* money =
+            UiBuilder::CreateText(top->GetNode(), "money", Place::At({0, 0.5f}, {150, 0}, {500, 120}, {0, 0.5f}),
+                                  "100.00K", 90, Color::White(), engine::TextAnchor::MiddleLeft, true);
         money->SetShadow(Color(0, 0, 0, 0.4f), {4, -4});
-        UiBuilder::CreateText(top->GetNode(), "level", Place::At({1, 0.5f}, {-40, 0}, {300, 120}, {1, 0.5f}), "level 12",
-                              60, Color::White(), engine::TextAnchor::MiddleRight, true);
+        UiBuilder::CreateText(top->GetNode(), "level", Place::At({1, 0.5f}, {-40, 0}, {300, 120}, {1, 0.5f}),
+                              "level 12", 60, Color::White(), engine::TextAnchor::MiddleRight, true);
         auto* barBg = UiBuilder::CreateImage(root, "goal_bg", Place::At({0.5f, 1}, {0, -230}, {800, 50}),
                                              engine::Sprites::Get("pill"), Color(0, 0, 0, 0.3f));
-        auto* bar = UiBuilder::CreateImage(barBg->GetNode(), "goal", Place::Fill({5, 5, 5, 5}), engine::Sprites::Get("pill"),
-                                           Color::Hex(0x4CD964));
+        auto* bar = UiBuilder::CreateImage(barBg->GetNode(), "goal", Place::Fill({5, 5, 5, 5}),
+                                           engine::Sprites::Get("pill"), Color::Hex(0x4CD964));
         bar->SetType(engine::ImageType::Filled);
         auto* ticker = root->AddComponent<MoneyTicker>();
         ticker->text = money;
@@ -88,24 +89,28 @@ struct UiScene {
         engine::Button* pause = UiBuilder::CreateButton(root, "btn_pause", Place::At({1, 1}, {-40, -200}, {140, 140}),
                                                         engine::Sprites::Get("circle"), Color::Hex(0x2E86DE));
         UiBuilder::CreateIcon(pause->GetNode(), "icon", engine::Sprites::Get("pause"), Color::White(), 70);
-        UiBuilder::CreateIcon(top->GetNode(), "level_up", engine::Sprites::Get("arrow_up"), Color::Hex(0x4CD964), 80, {380, 0});
+        UiBuilder::CreateIcon(top->GetNode(), "level_up", engine::Sprites::Get("arrow_up"), Color::Hex(0x4CD964), 80,
+                              {380, 0});
         UiBuilder::CreateText(root, "tap_to_start", Place::At({0.5f, 0}, {0, 260}, {900, 100}), "Tap to start", 72,
                               Color::White(), engine::TextAnchor::MiddleCenter, true);
         elements += 10;
 
         // Ten rows of three buttons (background, icon, label) in layout groups: 30 buttons, 30 icons, 30 texts.
         for (int r = 0; r < 10; ++r) {
-            engine::UiRect* row = UiBuilder::CreateRect(root, "row", Place::At({0.5f, 1}, {0, -320.0f - r * 150}, {1040, 140}, {0.5f, 1}));
+            engine::UiRect* row = UiBuilder::CreateRect(
+                root, "row", Place::At({0.5f, 1}, {0, -320.0f - r * 150}, {1040, 140}, {0.5f, 1}));
             auto* layout = row->GetNode()->AddComponent<engine::HorizontalLayoutGroup>();
             layout->SetSpacing(20);
             layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
             for (int c = 0; c < 3; ++c) {
-                engine::Button* b = UiBuilder::CreateButton(row->GetNode(), "btn", Place::At({0.5f, 0.5f}, {0, 0}, {320, 130}),
-                                                            rounded, Color::Hex(0xF39C12));
+                engine::Button* b = UiBuilder::CreateButton(
+                    row->GetNode(), "btn", Place::At({0.5f, 0.5f}, {0, 0}, {320, 130}), rounded, Color::Hex(0xF39C12));
                 b->onClick.AddListener([] {});
-                UiBuilder::CreateIcon(b->GetNode(), "icon", engine::Sprites::Get(icons[(r + c) % 5]), Color::White(), 80, {-100, 0});
-                auto* label = UiBuilder::CreateText(b->GetNode(), "cost", Place::At({0.5f, 0.5f}, {50, 0}, {200, 100}),
-                                                    "1.25K", 56, Color::White(), engine::TextAnchor::MiddleCenter, true);
+                UiBuilder::CreateIcon(b->GetNode(), "icon", engine::Sprites::Get(icons[(r + c) % 5]), Color::White(),
+                                      80, {-100, 0});
+                auto* label =
+                    UiBuilder::CreateText(b->GetNode(), "cost", Place::At({0.5f, 0.5f}, {50, 0}, {200, 100}), "1.25K",
+                                          56, Color::White(), engine::TextAnchor::MiddleCenter, true);
                 label->SetOutline(Color(0, 0, 0, 0.4f), 3);
                 elements += 3;
             }

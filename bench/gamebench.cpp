@@ -6,12 +6,12 @@
 // The parent spawns itself once per in-process phase (each phase wants a fresh process: one platform,
 // one store, one world) and the real gondola binary for the figures seen from outside the process.
 // Children report `key=value` lines on standard output.
+#include <execinfo.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <execinfo.h>
 
 #include <SDL.h>
 
@@ -31,13 +31,13 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "app/Autoplay.h"
 #include "app/UiLocator.h"
 #include "content/BuildingTable.h"
 #include "content/GameScene.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
-#include "AllocationCounter.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Platform.h"
@@ -109,7 +109,8 @@ struct FrameStats {
     double AllocsPerFrame() const { return cpu.empty() ? 0.0 : static_cast<double>(allocations) / cpu.size(); }
     void Report(const char* prefix) const {
         std::printf("%s_wall_us=%.3f\n", prefix, cpu.empty() ? 0.0 : wallSum / cpu.size());
-        std::printf("%s_main_allocs=%.4f\n", prefix, cpu.empty() ? 0.0 : static_cast<double>(mainAllocations) / cpu.size());
+        std::printf("%s_main_allocs=%.4f\n", prefix,
+                    cpu.empty() ? 0.0 : static_cast<double>(mainAllocations) / cpu.size());
         std::printf("%s_frames=%d\n%s_cpu_us=%.3f\n%s_cpu_p99_us=%.3f\n%s_allocs=%.4f\n%s_allocs_max=%lld\n", prefix,
                     Count(), prefix, Mean(), prefix, Percentile(0.99), prefix, AllocsPerFrame(), prefix,
                     maxAllocations);
@@ -302,7 +303,8 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
         } else {
             steady.Add(cpu, allocs, mainAllocs, wall);
         }
-        if (trace && mainAllocs > 0) std::fprintf(stderr, "==== that was a %s frame (%lld) at %d\n", kind, mainAllocs, i);
+        if (trace && mainAllocs > 0)
+            std::fprintf(stderr, "==== that was a %s frame (%lld) at %d\n", kind, mainAllocs, i);
     }
     steady.Report("steady");
     payment.Report("payment");
@@ -423,8 +425,10 @@ ChildResult Run(const std::vector<std::string>& args, const std::vector<std::str
             bool& open = which == 0 ? outOpen : errOpen;
             if (!open || !FD_ISSET(fd, &set)) continue;
             const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n <= 0) open = false;
-            else (which == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            if (n <= 0)
+                open = false;
+            else
+                (which == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
         }
     }
     close(outPipe[0]);
@@ -543,7 +547,8 @@ int main(int argc, char** argv) {
     }
     // A whole first building with the bot, headless: simulation speed and peak memory.
     ChildResult whole = game({"--headless", "--autoplay", "--levels", "1"}, {}, "whole");
-    const auto summary = Values(whole.err.substr(whole.err.rfind("summary:") == std::string::npos ? 0 : whole.err.rfind("summary:")));
+    const auto summary =
+        Values(whole.err.substr(whole.err.rfind("summary:") == std::string::npos ? 0 : whole.err.rfind("summary:")));
     const double gameSeconds = summary.count("frames") ? summary.at("frames") * engine::Platform::headlessStep : 0.0;
     const double simSpeed = whole.wallMs > 0 ? gameSeconds / (whole.wallMs / 1000.0) : 0.0;
     // The window with the GL backend, two seconds of paced play: peak memory.
@@ -554,8 +559,10 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(gondola, stripped, std::filesystem::copy_options::overwrite_existing);
     const std::string strip = "strip '" + stripped + "'";
     double strippedMiB = 0;
-    if (std::system(strip.c_str()) == 0) strippedMiB = std::filesystem::file_size(stripped) / 1048576.0;
-    else failed = true;
+    if (std::system(strip.c_str()) == 0)
+        strippedMiB = std::filesystem::file_size(stripped) / 1048576.0;
+    else
+        failed = true;
     const double unstrippedMiB = std::filesystem::file_size(gondola) / 1048576.0;
 
     std::vector<Row> rows;
@@ -563,20 +570,22 @@ int main(int argc, char** argv) {
         rows.push_back({name, Fmt("%.1f us", us), "16667 us budget", Fmt("%.4f", us / kFrameBudgetUs)});
     };
     const double sections = get(headless, "sections");
-    rows.push_back({"Headless play: building / painters", Fmt("%.0f", get(headless, "building")) + " / " + Fmt("%.0f", sections),
-                    "last / all", ""});
+    rows.push_back({"Headless play: building / painters",
+                    Fmt("%.0f", get(headless, "building")) + " / " + Fmt("%.0f", sections), "last / all", ""});
     cpuRow("CPU/frame, steady play (mean)", get(headless, "steady_cpu_us"));
     cpuRow("CPU/frame, steady play (p99)", get(headless, "steady_cpu_p99_us"));
     cpuRow("CPU/frame, floor paid (mean)", get(headless, "payment_cpu_us"));
     cpuRow("CPU/frame, floor paid (p99)", get(headless, "payment_cpu_p99_us"));
     rows.push_back({"Allocations/frame, steady play", Fmt("%.3f", get(headless, "steady_allocs")), "0",
                     get(headless, "steady_allocs") == 0 ? "ok" : "FAIL"});
-    rows.push_back({"Allocations/frame, floor paid (mean/max)",
-                    Fmt("%.1f", get(headless, "payment_allocs")) + " / " + Fmt("%.0f", get(headless, "payment_allocs_max")),
-                    "few, bounded", ""});
-    rows.push_back({"Allocations/frame, upgrade bought (mean/max)",
-                    Fmt("%.1f", get(headless, "purchase_allocs")) + " / " + Fmt("%.0f", get(headless, "purchase_allocs_max")),
-                    "few, bounded", ""});
+    rows.push_back(
+        {"Allocations/frame, floor paid (mean/max)",
+         Fmt("%.1f", get(headless, "payment_allocs")) + " / " + Fmt("%.0f", get(headless, "payment_allocs_max")),
+         "few, bounded", ""});
+    rows.push_back(
+        {"Allocations/frame, upgrade bought (mean/max)",
+         Fmt("%.1f", get(headless, "purchase_allocs")) + " / " + Fmt("%.0f", get(headless, "purchase_allocs_max")),
+         "few, bounded", ""});
     rows.push_back({"Frames measured: steady / paid / purchase",
                     Fmt("%.0f", get(headless, "steady_frames")) + " / " + Fmt("%.0f", get(headless, "payment_frames")) +
                         " / " + Fmt("%.0f", get(headless, "purchase_frames")),
@@ -618,12 +627,12 @@ int main(int argc, char** argv) {
                     "256 MiB target", Fmt("%.3f", whole.maxRssKiB / 1024.0 / rssRefMiB)});
     rows.push_back({"Peak resident memory, GL offscreen (play)", Fmt("%.1f MiB", glRun.maxRssKiB / 1024.0),
                     "256 MiB target", Fmt("%.3f", glRun.maxRssKiB / 1024.0 / rssRefMiB)});
-    rows.push_back({"Executable size, stripped", Fmt("%.2f MiB", strippedMiB), Fmt("%.2f MiB unstripped", unstrippedMiB),
-                    Fmt("%.3f", strippedMiB / unstrippedMiB)});
-    rows.push_back({"Simulation speed, headless, building 1", Fmt("%.1f game s/s", simSpeed),
-                    "1 game s/s (real time)", Fmt("%.1fx", simSpeed)});
-    rows.push_back({"  (game time / wall time)", Fmt("%.1f s", gameSeconds) + " / " + Fmt("%.2f s", whole.wallMs / 1000.0),
-                    "", ""});
+    rows.push_back({"Executable size, stripped", Fmt("%.2f MiB", strippedMiB),
+                    Fmt("%.2f MiB unstripped", unstrippedMiB), Fmt("%.3f", strippedMiB / unstrippedMiB)});
+    rows.push_back({"Simulation speed, headless, building 1", Fmt("%.1f game s/s", simSpeed), "1 game s/s (real time)",
+                    Fmt("%.1fx", simSpeed)});
+    rows.push_back({"  (game time / wall time)",
+                    Fmt("%.1f s", gameSeconds) + " / " + Fmt("%.2f s", whole.wallMs / 1000.0), "", ""});
     const double reloadMs = get(reload, "reload_us") / 1000.0;
     rows.push_back({"Reload: next-building press to first frame", Fmt("%.2f ms", reloadMs), "16.67 ms (one frame)",
                     Fmt("%.3f", reloadMs / (kFrameBudgetUs / 1000.0))});

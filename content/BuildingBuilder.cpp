@@ -14,7 +14,7 @@
 namespace {
 const engine::Color kPavement = engine::Color::Hex(0xc9c4ba);
 const engine::Color kKerb = engine::Color::Hex(0xa9a59d);
-}
+}  // namespace
 
 float BuildingGroundHeight(const BuildingDesign& design) { return -design.floorHeight * 0.5f; }
 
@@ -54,14 +54,16 @@ Level* BuildBuilding(engine::World& world, const BuildingDesign& d, engine::Node
     std::vector<engine::MeshPart> corners;
     for (float x : {-e, e})
         for (float z : {-e, e})
-            corners.push_back(BuildingParts::Box({0.14f, height, 0.14f}, {x, ground + height * 0.5f, z}, d.palette.trim));
+            corners.push_back(
+                BuildingParts::Box({0.14f, height, 0.14f}, {x, ground + height * 0.5f, z}, d.palette.trim));
     BuildingParts::AddLitMesh(world, "Corners", root, BuildingParts::Combine(corners, "Corners"));
 
     const float pave = d.width + 2.6f;
     BuildingParts::AddLitMesh(
         world, "Pavement", root,
-        BuildingParts::Combine({BuildingParts::Box({pave, 0.06f, pave}, {0.0f, ground - 0.03f, 0.0f}, kPavement),
-                                BuildingParts::Box({pave + 0.12f, 0.05f, pave + 0.12f}, {0.0f, ground - 0.045f, 0.0f}, kKerb)},
-                               "Pavement"));
+        BuildingParts::Combine(
+            {BuildingParts::Box({pave, 0.06f, pave}, {0.0f, ground - 0.03f, 0.0f}, kPavement),
+             BuildingParts::Box({pave + 0.12f, 0.05f, pave + 0.12f}, {0.0f, ground - 0.045f, 0.0f}, kKerb)},
+            "Pavement"));
     return level;
 }

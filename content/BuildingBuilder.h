@@ -4,8 +4,8 @@
 // the world's vertical axis: keep `parent` at the origin, unturned. Level::Init then builds it for play.
 //
 // Below the root: "Floors" (template "Floor"), "Roofs" ("Roof"), "PainterRoute" (W0..W3), "Painters"
-// ("Painter"), "Cables" ("Cable", shared by the painters), "Corners", "Pavement". The bottom floor's middle is at the root's height, so the ground
-// is half a floor below it.
+// ("Painter"), "Cables" ("Cable", shared by the painters), "Corners", "Pavement". The bottom floor's middle is at the
+// root's height, so the ground is half a floor below it.
 #pragma once
 
 #include "content/BuildingDesign.h"

@@ -12,10 +12,10 @@ struct BuildingDesign {
     std::string name;
     int floors = 10;
     float floorHeight = 1.0f;
-    int columnsPerFace = 2;            // paint columns on each of the two faces the camera sees
-    float width = 4.0f;                // the plan is square: width along x and depth along z
-    std::vector<int> sectionOrder;     // the material column of each section, every column 0..2c-1 once
-    std::vector<int> paintIndexes;     // per paint column 0..2c-1: its colour in palette.paints
+    int columnsPerFace = 2;         // paint columns on each of the two faces the camera sees
+    float width = 4.0f;             // the plan is square: width along x and depth along z
+    std::vector<int> sectionOrder;  // the material column of each section, every column 0..2c-1 once
+    std::vector<int> paintIndexes;  // per paint column 0..2c-1: its colour in palette.paints
     Palette palette;
 
     int Sections() const { return 2 * columnsPerFace; }

@@ -24,8 +24,9 @@ engine::Node* AddMesh(engine::World& world, std::string name, engine::Node* pare
     return node;
 }
 
-engine::Node* AddLitMesh(engine::World& world, std::string name, engine::Node* parent, std::shared_ptr<engine::Mesh> mesh,
-                         const glm::vec3& localPosition, const glm::quat& localRotation) {
+engine::Node* AddLitMesh(engine::World& world, std::string name, engine::Node* parent,
+                         std::shared_ptr<engine::Mesh> mesh, const glm::vec3& localPosition,
+                         const glm::quat& localRotation) {
     return AddMesh(world, std::move(name), parent, std::move(mesh), {Lit()}, localPosition, localRotation);
 }
 
@@ -33,12 +34,14 @@ engine::MeshPart Placed(std::shared_ptr<const engine::Mesh> mesh, const glm::vec
                         const glm::quat& rotation, const glm::vec3& scale) {
     engine::MeshPart part;
     part.mesh = std::move(mesh);
-    part.transform = glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
+    part.transform =
+        glm::translate(glm::mat4(1.0f), center) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
     part.tint = tint;
     return part;
 }
 
-engine::MeshPart Box(const glm::vec3& size, const glm::vec3& center, const engine::Color& tint, const glm::quat& rotation) {
+engine::MeshPart Box(const glm::vec3& size, const glm::vec3& center, const engine::Color& tint,
+                     const glm::quat& rotation) {
     static const std::shared_ptr<const engine::Mesh> unit = engine::Meshes::Box(glm::vec3(1.0f));
     return Placed(unit, center, tint, rotation, size);
 }

@@ -27,8 +27,8 @@ engine::Node* AddMesh(engine::World& world, std::string name, engine::Node* pare
                       std::vector<engine::Material> materials, const glm::vec3& localPosition = glm::vec3(0.0f),
                       const glm::quat& localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 // The same with one lit material and the mesh's own vertex colours.
-engine::Node* AddLitMesh(engine::World& world, std::string name, engine::Node* parent, std::shared_ptr<engine::Mesh> mesh,
-                         const glm::vec3& localPosition = glm::vec3(0.0f),
+engine::Node* AddLitMesh(engine::World& world, std::string name, engine::Node* parent,
+                         std::shared_ptr<engine::Mesh> mesh, const glm::vec3& localPosition = glm::vec3(0.0f),
                          const glm::quat& localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
 // Placed parts for Meshes::Combine: a box of a size centred at a point, any mesh placed and scaled.

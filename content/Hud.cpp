@@ -63,8 +63,9 @@ struct CardWidgets {
 CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeCard& entry) {
     CardWidgets out;
     const glm::vec2 size(S::cardWidth, S::cardHeight);
-    const HudWidgets::Raised raised = HudWidgets::RaisedPanel(world, parent, entry.node, Place::At({0.5f, 0.0f}, {0, 0}, size),
-                                                              "rounded", S::card, RoundCorners(40.0f), 0.16f);
+    const HudWidgets::Raised raised =
+        HudWidgets::RaisedPanel(world, parent, entry.node, Place::At({0.5f, 0.0f}, {0, 0}, size), "rounded", S::card,
+                                RoundCorners(40.0f), 0.16f);
     engine::Node* card = raised.node;
     card->AddComponent<engine::CanvasGroup>();
     out.button = HudWidgets::AddButton(card, raised.face, S::disabledTint);
@@ -85,9 +86,9 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
                       TextStyle{S::cardTitleSize, S::ink, engine::TextAnchor::MiddleCenter, true});
 
     // Level badge in the upper-right corner.
-    engine::UiImage* badge = HudWidgets::Panel(world, card, "LevelBadge",
-                                               Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-12, -12}, {92, 50}),
-                                               "pill", S::ink, false, PillCorners(50.0f));
+    engine::UiImage* badge =
+        HudWidgets::Panel(world, card, "LevelBadge", Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-12, -12}, {92, 50}),
+                          "pill", S::ink, false, PillCorners(50.0f));
     HudWidgets::Label(world, badge->GetNode(), "Lv", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {12, 0}, {36, 36}), "LV",
                       TextStyle{19.0f, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleLeft, true});
     out.level = HudWidgets::Label(world, badge->GetNode(), "txt_level",
@@ -106,8 +107,8 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
     row->SetChildAlignment(engine::TextAnchor::MiddleCenter);
     row->SetSpacing(10.0f);
     row->SetChildControlWidth(true);
-    engine::UiImage* coin = HudWidgets::Icon(world, pill->GetNode(), "img_coin", Place::Centered({56, 56}), "coin",
-                                             S::white);
+    engine::UiImage* coin =
+        HudWidgets::Icon(world, pill->GetNode(), "img_coin", Place::Centered({56, 56}), "coin", S::white);
     auto* coinSize = coin->GetNode()->AddComponent<engine::LayoutElement>();
     coinSize->SetPreferredWidth(56.0f);
     out.coin = coin->GetNode();
@@ -119,18 +120,19 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
 }
 
 void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) {
-    engine::Node* top = HudWidgets::Rect(world, hud, "Top",
-                                         {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
+    engine::Node* top =
+        HudWidgets::Rect(world, hud, "Top", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
     // Money: coin and amount on a glass pill.
-    engine::UiImage* money = HudWidgets::Panel(
-        world, top, "MoneyPanel",
-        Place::At({0.0f, 1.0f}, {0.0f, 1.0f}, {S::margin, 0}, {S::moneyPanelWidth, S::topBarHeight}), "pill", S::glass,
-        false, PillCorners(S::topBarHeight));
-    HudWidgets::Icon(world, money->GetNode(), "img_moneyCoin",
-                     Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {14, 0}, {98, 98}), "coin", S::white);
-    m.moneyText = HudWidgets::Label(world, money->GetNode(), "txt_money",
-                                    {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(126 - 30) * 0.5f, 0}, {-126 - 30, 0}},
-                                    "1000", TextStyle{S::moneySize, S::white, engine::TextAnchor::MiddleLeft, true, true});
+    engine::UiImage* money =
+        HudWidgets::Panel(world, top, "MoneyPanel",
+                          Place::At({0.0f, 1.0f}, {0.0f, 1.0f}, {S::margin, 0}, {S::moneyPanelWidth, S::topBarHeight}),
+                          "pill", S::glass, false, PillCorners(S::topBarHeight));
+    HudWidgets::Icon(world, money->GetNode(), "img_moneyCoin", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {14, 0}, {98, 98}),
+                     "coin", S::white);
+    m.moneyText =
+        HudWidgets::Label(world, money->GetNode(), "txt_money",
+                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(126 - 30) * 0.5f, 0}, {-126 - 30, 0}}, "1000",
+                          TextStyle{S::moneySize, S::white, engine::TextAnchor::MiddleLeft, true, true});
 
     // Pause: a white disc with the navy pause sign.
     engine::UiImage* pauseFace = HudWidgets::Panel(
@@ -170,17 +172,19 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
     m.goalBar = fill;
 
     // Level-up: an orange pill that appears under the bar when the experience is full.
-    engine::UiImage* levelUpFace = HudWidgets::Panel(
-        world, top, "btn_levelUp",
-        Place::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, rowY - S::levelRowHeight - 30.0f}, {S::levelUpWidth, S::levelUpHeight}),
-        "pill", S::orange, true, PillCorners(S::levelUpHeight));
+    engine::UiImage* levelUpFace =
+        HudWidgets::Panel(world, top, "btn_levelUp",
+                          Place::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, rowY - S::levelRowHeight - 30.0f},
+                                    {S::levelUpWidth, S::levelUpHeight}),
+                          "pill", S::orange, true, PillCorners(S::levelUpHeight));
     engine::Button* levelUp = HudWidgets::AddButton(levelUpFace);
     HudWidgets::Panel(world, levelUpFace->GetNode(), "Sheen", Place::Fill(6.0f), "pill", engine::Color(1, 1, 1, 0.14f),
                       false, PillCorners(S::levelUpHeight - 12.0f));
     HudWidgets::Icon(world, levelUpFace->GetNode(), "Icon", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {34, 0}, {70, 70}),
                      "arrow_up", S::white);
-    HudWidgets::Label(world, levelUpFace->GetNode(), "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {36, 0}, {-110, 0}},
-                      "LEVEL UP!", TextStyle{S::buttonTextSize, S::white, engine::TextAnchor::MiddleCenter, true, true});
+    HudWidgets::Label(world, levelUpFace->GetNode(), "Label",
+                      {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {36, 0}, {-110, 0}}, "LEVEL UP!",
+                      TextStyle{S::buttonTextSize, S::white, engine::TextAnchor::MiddleCenter, true, true});
     levelUpFace->GetNode()->AddComponent<PulseScale>();
     levelUp->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::LevelUp));
     levelUpFace->GetNode()->SetActive(false);
@@ -216,8 +220,8 @@ void BuildBottomBar(engine::World& world, engine::Node* hud, CanvasCoreManager& 
 void BuildTapToStart(engine::World& world, engine::Node* canvas, CanvasCoreManager& m) {
     engine::UiImage* prompt = HudWidgets::Panel(
         world, canvas, "img_tapToStart",
-        Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, S::cardBottom + S::cardHeight + 120.0f}, {620, 132}), "pill", S::glass,
-        false, PillCorners(132.0f));
+        Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, S::cardBottom + S::cardHeight + 120.0f}, {620, 132}), "pill",
+        S::glass, false, PillCorners(132.0f));
     HudWidgets::Icon(world, prompt->GetNode(), "Icon", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {36, 4}, {84, 84}), "tap",
                      S::white);
     HudWidgets::Label(world, prompt->GetNode(), "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {44, 0}, {-130, 0}},
@@ -263,8 +267,8 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
 
     PanelsBuild panels = BuildPanels(world, canvas, *m, *options);
     // The pause button sits above its own panel, so a second press closes it again.
-    engine::Node* topOverlay = HudWidgets::Rect(world, canvas, "TopOverlay",
-                                                {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
+    engine::Node* topOverlay = HudWidgets::Rect(
+        world, canvas, "TopOverlay", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
     topOverlay->SetSiblingIndex(panels.pause->SiblingIndex() + 1);
     if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) {
         auto* rect = pauseButton->GetComponent<engine::UiRect>();

@@ -21,8 +21,8 @@ class LoadingdAnimationManager;
 class OptionsManager;
 
 struct HudSetup {
-    engine::Camera* camera = nullptr;  // the game camera: tap effect rays and CamChange
-    bool showFps = false;              // the frame-rate overlay starts shown
+    engine::Camera* camera = nullptr;     // the game camera: tap effect rays and CamChange
+    bool showFps = false;                 // the frame-rate overlay starts shown
     engine::Key fpsKey = engine::Key::F;  // toggles it on the desktop
     // The two placements CamChange switches the camera between (local to its parent).
     glm::quat rotation_1{1.0f, 0.0f, 0.0f, 0.0f};

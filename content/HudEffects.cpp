@@ -60,8 +60,8 @@ engine::Node* BuildMoneyEffectTemplate(engine::World& world, engine::Node* effec
     engine::UiImage* tag = HudWidgets::Panel(world, effectLayer, "MoneyEffect", Place::Centered({200, 84}), "money_tag",
                                              S::white, false, 1.0f);
     engine::Text* text = HudWidgets::Label(world, tag->GetNode(), "txt_amount", Place::Fill(), "+16",
-                                           TextStyle{50.0f, S::white, engine::TextAnchor::MiddleCenter, true, false, 2.5f,
-                                                     engine::Color::Hex(0x137A40, 0.9f)});
+                                           TextStyle{50.0f, S::white, engine::TextAnchor::MiddleCenter, true, false,
+                                                     2.5f, engine::Color::Hex(0x137A40, 0.9f)});
     auto* effect = tag->GetNode()->AddComponent<FadeOutEffect>();
     effect->time = 0.8f;
     effect->anim_curve = engine::Curve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
@@ -73,8 +73,8 @@ engine::Node* BuildMoneyEffectTemplate(engine::World& world, engine::Node* effec
 
 engine::Node* BuildMoneyRain(engine::World& world, engine::Node* canvas) {
     engine::Node* rain = HudWidgets::Rect(world, canvas, "MoneyRain", Place::Fill());
-    engine::UiImage* coin = HudWidgets::Icon(world, rain, "Coin", Place::At({0.0f, 1.0f}, {0, 0}, {88, 88}), "coin",
-                                             S::white);
+    engine::UiImage* coin =
+        HudWidgets::Icon(world, rain, "Coin", Place::At({0.0f, 1.0f}, {0, 0}, {88, 88}), "coin", S::white);
     coin->GetNode()->SetActive(false);
     auto* shower = rain->AddComponent<MoneyRain>();
     shower->coin = coin->GetNode();

@@ -33,8 +33,8 @@ inline constexpr engine::Color loadingTintRevealed = engine::Color::Hex(0x141A4A
 // Canvas.
 inline constexpr float referenceWidth = 1080.0f;
 inline constexpr float referenceHeight = 1920.0f;
-inline constexpr float margin = 36.0f;     // from the screen edges
-inline constexpr float topInset = 48.0f;   // room for a status bar or notch
+inline constexpr float margin = 36.0f;    // from the screen edges
+inline constexpr float topInset = 48.0f;  // room for a status bar or notch
 
 // Type sizes.
 inline constexpr float moneySize = 66.0f;

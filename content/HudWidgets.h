@@ -11,9 +11,9 @@
 #include "engine/Color.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 namespace HudWidgets {
 
@@ -26,13 +26,19 @@ struct Place {
     glm::vec2 size{100.0f};
 
     // A fixed-size rectangle at one anchor point, pivot on that point unless given.
-    static Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, anchor, anchor, position, size}; }
+    static Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        return {anchor, anchor, anchor, position, size};
+    }
     static Place At(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
         return {anchor, anchor, pivot, position, size};
     }
     // Filling the parent, inset by the margins.
-    static Place Fill(float inset = 0.0f) { return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2 * inset, -2 * inset}}; }
-    static Place Centered(glm::vec2 size, glm::vec2 position = glm::vec2(0.0f)) { return At({0.5f, 0.5f}, position, size); }
+    static Place Fill(float inset = 0.0f) {
+        return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2 * inset, -2 * inset}};
+    }
+    static Place Centered(glm::vec2 size, glm::vec2 position = glm::vec2(0.0f)) {
+        return At({0.5f, 0.5f}, position, size);
+    }
 };
 
 engine::Node* Rect(engine::World& world, engine::Node* parent, std::string name, const Place& place);
@@ -53,7 +59,7 @@ struct TextStyle {
     engine::Color color = engine::Color::White();
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     bool bold = true;
-    bool shadow = false;  // a soft drop shadow, for white text over the scene
+    bool shadow = false;   // a soft drop shadow, for white text over the scene
     float outline = 0.0f;  // outline width; 0 for none
     engine::Color outlineColor{0.0f, 0.0f, 0.0f, 0.5f};
 };
@@ -61,7 +67,8 @@ engine::Text* Label(engine::World& world, engine::Node* parent, std::string name
                     std::string_view text, const TextStyle& style);
 
 // A button on an image: the image is the press target, presses darken it, disabled greys it.
-engine::Button* AddButton(engine::UiImage* target, const engine::Color& disabled = engine::Color(0.75f, 0.77f, 0.82f, 1.0f));
+engine::Button* AddButton(engine::UiImage* target,
+                          const engine::Color& disabled = engine::Color(0.75f, 0.77f, 0.82f, 1.0f));
 // The same with the button on another node (a raised panel's node, its face the target).
 engine::Button* AddButton(engine::Node* node, engine::UiImage* target, const engine::Color& disabled);
 

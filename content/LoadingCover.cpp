@@ -19,7 +19,7 @@ constexpr float halfWidth = 544.0f;  // a little over half the canvas, so the ha
 
 // One half: anchored on its screen edge, resting just outside it, laid out covering its half.
 engine::UiRect* Half(engine::World& world, engine::Node* parent, const char* name, bool left,
-                            const engine::Color& colour) {
+                     const engine::Color& colour) {
     const float edge = left ? 0.0f : 1.0f;
     const Place rest{{edge, 0.0f}, {edge, 1.0f}, {left ? 1.0f : 0.0f, 0.5f}, {0, 0}, {halfWidth, 0}};
     engine::UiImage* face = HudWidgets::Panel(world, parent, name, rest, "", colour, true);
@@ -54,7 +54,8 @@ LoadingdAnimationManager* BuildLoadingCover(engine::World& world) {
     cover->c_Dx = Half(world, canvas, "c_Dx", false, S::loadingRight);
 
     engine::Node* emblem = HudWidgets::Rect(world, canvas, "baloon", Place::Centered({520, 720}, {0, 60}));
-    HudWidgets::Panel(world, emblem, "Glow", Place::Centered({560, 560}, {0, 110}), "glow", engine::Color(1, 1, 1, 0.28f));
+    HudWidgets::Panel(world, emblem, "Glow", Place::Centered({560, 560}, {0, 110}), "glow",
+                      engine::Color(1, 1, 1, 0.28f));
     HudWidgets::Icon(world, emblem, "Art", Place::Centered({330, 418}, {0, 110}), "baloon", S::white);
     HudWidgets::Label(world, emblem, "Title", Place::Centered({900, 100}, {0, -190}), "GONDOLA",
                       TextStyle{92.0f, S::white, engine::TextAnchor::MiddleCenter, true, true});

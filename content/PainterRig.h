@@ -11,18 +11,18 @@ struct PainterRig {
     static constexpr float deckThickness = 0.05f;  // below the platform's origin, the deck's top
     static constexpr float wallGap = 0.12f;        // between the wall and the deck's front edge
     static constexpr float railHeight = 0.3f;
-    static constexpr float frameHeight = 0.75f;    // the end frames; the cables hang from their tops
-    static constexpr float attachX = 0.42f;        // attachments left and right of the middle
-    static constexpr float attachZ = 0.11f;        // and in front of / behind it
+    static constexpr float frameHeight = 0.75f;  // the end frames; the cables hang from their tops
+    static constexpr float attachX = 0.42f;      // attachments left and right of the middle
+    static constexpr float attachZ = 0.11f;      // and in front of / behind it
     static constexpr int attachmentCount = 4;
     // The brush tip hangs this far below the deck: at least the level's platformOffsetBot (0.5), so that
     // at progress 1 it reaches the lower edge of the bottom floor and the section can finish.
     static constexpr float brushDrop = 0.55f;
     static constexpr float rollerRadius = 0.035f;
-    static constexpr float waitFurther = 0.15f;    // a hired worker's platform waits further out ...
-    static constexpr float waitDrop = 0.2f;        // ... and this far below the roof walk
-    static constexpr float cablesOffset = 0.25f;   // the level's platformCablesOffset
-    static constexpr float casterDrop = 0.15f;     // casters under the deck: a sunk rig rests on them
+    static constexpr float waitFurther = 0.15f;   // a hired worker's platform waits further out ...
+    static constexpr float waitDrop = 0.2f;       // ... and this far below the roof walk
+    static constexpr float cablesOffset = 0.25f;  // the level's platformCablesOffset
+    static constexpr float casterDrop = 0.15f;    // casters under the deck: a sunk rig rests on them
 
     // Distance of a working platform's origin from the building's axis.
     static constexpr float WorkingOffset(float halfWidth) { return halfWidth + wallGap + deckDepth * 0.5f; }

@@ -12,10 +12,10 @@
 
 namespace {
 
-using engine::Color;
 using BuildingParts::Bar;
 using BuildingParts::Box;
 using BuildingParts::Placed;
+using engine::Color;
 using R = PainterRig;
 
 const Color kDeck = Color::Hex(0x6d7885);
@@ -48,7 +48,8 @@ std::shared_ptr<engine::Mesh> PlatformMesh() {
     for (float x : {-R::attachX, R::attachX}) {
         parts.push_back(Bar({x, 0.0f, -R::attachZ}, {x, R::frameHeight, -R::attachZ}, 0.026f, kFrame));
         parts.push_back(Bar({x, 0.0f, R::attachZ}, {x, R::frameHeight, R::attachZ}, 0.026f, kFrame));
-        parts.push_back(Bar({x, R::frameHeight, -R::attachZ - 0.015f}, {x, R::frameHeight, R::attachZ + 0.015f}, 0.03f, kFrame));
+        parts.push_back(
+            Bar({x, R::frameHeight, -R::attachZ - 0.015f}, {x, R::frameHeight, R::attachZ + 0.015f}, 0.03f, kFrame));
         parts.push_back(Box({0.05f, 0.1f, 0.12f}, {x, R::frameHeight * 0.62f, 0.0f}, kHoist));
     }
     // Casters: a finished rig comes to rest on them at the foot of the building.

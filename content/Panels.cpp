@@ -47,7 +47,8 @@ engine::Node* PanelRoot(engine::World& world, engine::Node* canvas, const char* 
 // A wide pill button with an icon and a caption.
 engine::Button* PillButton(engine::World& world, engine::Node* parent, const char* name, const Place& place,
                            const char* icon, const char* caption, const engine::Color& colour) {
-    engine::UiImage* face = HudWidgets::Panel(world, parent, name, place, "pill", colour, true, PillCorners(place.size.y));
+    engine::UiImage* face =
+        HudWidgets::Panel(world, parent, name, place, "pill", colour, true, PillCorners(place.size.y));
     engine::Button* button = HudWidgets::AddButton(face);
     HudWidgets::Panel(world, face->GetNode(), "Sheen", Place::Fill(6.0f), "pill", engine::Color(1, 1, 1, 0.14f), false,
                       PillCorners(place.size.y - 12.0f));
@@ -89,14 +90,14 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
     for (std::size_t i = 0; i < optionEntries.size(); ++i) {
         const OptionEntry& entry = optionEntries[i];
         const float x = (static_cast<float>(i) - 1.0f) * spacing;
-        engine::Node* option = HudWidgets::Rect(world, card, std::string(entry.node) + "_item",
-                                                Place::Centered({240, 300}, {x, 20}));
-        engine::UiImage* disc = HudWidgets::Panel(world, option, entry.node,
-                                                  Place::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, glm::vec2(S::optionSize)),
-                                                  "circle", entry.colour, true);
+        engine::Node* option =
+            HudWidgets::Rect(world, card, std::string(entry.node) + "_item", Place::Centered({240, 300}, {x, 20}));
+        engine::UiImage* disc = HudWidgets::Panel(
+            world, option, entry.node, Place::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, glm::vec2(S::optionSize)),
+            "circle", entry.colour, true);
         engine::Button* button = HudWidgets::AddButton(disc);
-        engine::UiImage* icon = HudWidgets::Icon(world, disc->GetNode(), "Icon",
-                                                 Place::Centered(glm::vec2(S::optionSize * 0.52f)), entry.iconOn, S::white);
+        engine::UiImage* icon = HudWidgets::Icon(
+            world, disc->GetNode(), "Icon", Place::Centered(glm::vec2(S::optionSize * 0.52f)), entry.iconOn, S::white);
         HudWidgets::Label(world, option, "Caption", Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 44}, {260, 50}),
                           entry.caption, TextStyle{34.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
         const engine::Sprite* on = engine::Sprites::Get(entry.iconOn);
@@ -115,9 +116,9 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
                 button->onClick.AddListener(engine::Action::Bind(&options, &OptionsManager::VibrateClick));
                 break;
             default: {
-                engine::Text* state = HudWidgets::Label(
-                    world, option, "State", Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 4}, {260, 40}), "AUTO",
-                    TextStyle{28.0f, S::inkSoft, engine::TextAnchor::MiddleCenter, true});
+                engine::Text* state =
+                    HudWidgets::Label(world, option, "State", Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 4}, {260, 40}),
+                                      "AUTO", TextStyle{28.0f, S::inkSoft, engine::TextAnchor::MiddleCenter, true});
                 auto* indicator = option->AddComponent<OptionIndicator>();
                 indicator->type = OptionsManager::OptionType::Battery;
                 indicator->image = icon;
@@ -131,7 +132,8 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
         out.popIns.emplace_back(MakePopIn(option, 0.16f));
     }
 
-    engine::Button* resume = PillButton(world, card, "btn_resume", Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 64}, {640, S::panelButtonHeight}),
+    engine::Button* resume = PillButton(world, card, "btn_resume",
+                                        Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 64}, {640, S::panelButtonHeight}),
                                         "play", "RESUME", S::green);
     resume->onClick.AddListener([hud = engine::Ref<CanvasCoreManager>(&m)] {
         if (hud) hud->OpenPanels("pnl_pause");
@@ -145,8 +147,8 @@ void BuildLevelUp(engine::World& world, engine::Node* canvas, CanvasCoreManager&
     const glm::vec2 top(0.5f, 1.0f);
     HudWidgets::Panel(world, card, "Glow", Place::At(top, {0.5f, 0.5f}, {0, -160}, {400, 400}), "glow",
                       engine::Color::Hex(0xFFC83D, 0.7f));
-    engine::UiImage* star = HudWidgets::Icon(world, card, "img_star", Place::At(top, {0.5f, 0.5f}, {0, -160}, {190, 190}),
-                                             "star", S::gold);
+    engine::UiImage* star =
+        HudWidgets::Icon(world, card, "img_star", Place::At(top, {0.5f, 0.5f}, {0, -160}, {190, 190}), "star", S::gold);
     star->GetNode()->AddComponent<PulseScale>()->amplitude = 0.06f;
     HudWidgets::Label(world, card, "Title", Place::At(top, {0.5f, 0.5f}, {0, -320}, {760, 100}), "LEVEL UP!",
                       TextStyle{86.0f, S::orange, engine::TextAnchor::MiddleCenter, true});
@@ -154,10 +156,11 @@ void BuildLevelUp(engine::World& world, engine::Node* canvas, CanvasCoreManager&
                       TextStyle{S::panelTextSize, S::inkSoft, engine::TextAnchor::MiddleCenter, true});
     engine::Node* bonus = HudWidgets::Rect(world, card, "Bonus", Place::At(top, {0.5f, 0.5f}, {0, -505}, {640, 120}));
     HudWidgets::Panel(world, bonus, "Back", Place::Fill(), "pill", S::cardShade, false, PillCorners(120.0f));
-    HudWidgets::Icon(world, bonus, "img_coin", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {90, 90}), "coin", S::white);
-    out.levelUpQuantity = HudWidgets::Label(world, bonus, "txt_bonus",
-                                            {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50, 0}, {-140, 0}}, "0",
-                                            TextStyle{84.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
+    HudWidgets::Icon(world, bonus, "img_coin", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {90, 90}), "coin",
+                     S::white);
+    out.levelUpQuantity =
+        HudWidgets::Label(world, bonus, "txt_bonus", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50, 0}, {-140, 0}},
+                          "0", TextStyle{84.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
     engine::Button* collect = PillButton(world, card, "btn_collect",
                                          Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {620, S::panelButtonHeight}),
                                          "coin", "COLLECT", S::green);
@@ -169,7 +172,8 @@ void BuildNextBuilding(engine::World& world, engine::Node* canvas, PanelsBuild& 
     out.nextBuilding = PanelRoot(world, canvas, "pnl_nextBuilding", {860, 940}, card);
     const glm::vec2 top(0.5f, 1.0f);
     HudWidgets::Panel(world, card, "Disc", Place::At(top, {0.5f, 0.5f}, {0, -180}, {250, 250}), "circle", S::blue);
-    HudWidgets::Icon(world, card, "img_building", Place::At(top, {0.5f, 0.5f}, {0, -180}, {150, 150}), "building", S::white);
+    HudWidgets::Icon(world, card, "img_building", Place::At(top, {0.5f, 0.5f}, {0, -180}, {150, 150}), "building",
+                     S::white);
     HudWidgets::Icon(world, card, "img_check", Place::At(top, {0.5f, 0.5f}, {88, -265}, {92, 92}), "check", S::green);
     HudWidgets::Label(world, card, "Title", Place::At(top, {0.5f, 0.5f}, {0, -395}, {800, 100}), "WELL DONE!",
                       TextStyle{86.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
@@ -183,7 +187,8 @@ void BuildNextBuilding(engine::World& world, engine::Node* canvas, PanelsBuild& 
 
 }  // namespace
 
-PanelsBuild BuildPanels(engine::World& world, engine::Node* canvas, CanvasCoreManager& manager, OptionsManager& options) {
+PanelsBuild BuildPanels(engine::World& world, engine::Node* canvas, CanvasCoreManager& manager,
+                        OptionsManager& options) {
     PanelsBuild out;
     BuildPause(world, canvas, manager, options, out);
     BuildLevelUp(world, canvas, manager, out);

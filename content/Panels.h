@@ -27,4 +27,5 @@ struct PanelsBuild {
 };
 
 // The panels bind their buttons to the manager and the options; the options' icons are wired here.
-PanelsBuild BuildPanels(engine::World& world, engine::Node* canvas, CanvasCoreManager& manager, OptionsManager& options);
+PanelsBuild BuildPanels(engine::World& world, engine::Node* canvas, CanvasCoreManager& manager,
+                        OptionsManager& options);

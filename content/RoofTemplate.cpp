@@ -12,10 +12,10 @@
 
 namespace {
 
-using engine::Color;
 using BuildingParts::Bar;
 using BuildingParts::Box;
 using BuildingParts::Placed;
+using engine::Color;
 
 const Color kDavit = Color::Hex(0x4a5260);
 const Color kDavitTip = Color::Hex(0xf2c230);
@@ -91,17 +91,18 @@ engine::Node* BuildRoofTemplate(engine::World& world, engine::Node* parent, cons
         parts.push_back(Box(size + glm::vec3(0.03f, 0.03f, 0.03f), {mid.x, y0 + h, mid.z}, cap));
     };
     const float o = L::cornerOpening;
-    wall({-p - t * 0.5f, 0, p}, {p + t * 0.5f, 0, p});     // back, face 2
-    wall({-p, 0, -p - t * 0.5f}, {-p, 0, p});              // side, face 3
-    wall({-p - t * 0.5f, 0, -p}, {p - o, 0, -p});          // face 0
-    wall({p, 0, -p + o}, {p, 0, p + t * 0.5f});            // face 1
+    wall({-p - t * 0.5f, 0, p}, {p + t * 0.5f, 0, p});  // back, face 2
+    wall({-p, 0, -p - t * 0.5f}, {-p, 0, p});           // side, face 3
+    wall({-p - t * 0.5f, 0, -p}, {p - o, 0, -p});       // face 0
+    wall({p, 0, -p + o}, {p, 0, p + t * 0.5f});         // face 1
 
     // Stair hut with its door towards the front.
     const HutPlace hut = Hut(d);
     parts.push_back(Box(hut.size, hut.center + glm::vec3(0, hut.size.y * 0.5f, 0), pal.wall));
-    parts.push_back(Box({hut.size.x + 0.1f, 0.06f, hut.size.z + 0.1f}, hut.center + glm::vec3(0, hut.size.y + 0.03f, 0),
-                        pal.trim));
-    parts.push_back(Box({0.34f, 0.68f, 0.02f}, hut.center + glm::vec3(0.0f, 0.34f, -hut.size.z * 0.5f - 0.005f), kDoor));
+    parts.push_back(
+        Box({hut.size.x + 0.1f, 0.06f, hut.size.z + 0.1f}, hut.center + glm::vec3(0, hut.size.y + 0.03f, 0), pal.trim));
+    parts.push_back(
+        Box({0.34f, 0.68f, 0.02f}, hut.center + glm::vec3(0.0f, 0.34f, -hut.size.z * 0.5f - 0.005f), kDoor));
 
     // Roof units and vents, out of the painters' way.
     const glm::vec3 unit{0.5f * p, y0, 0.45f * p};
@@ -113,7 +114,8 @@ engine::Node* BuildRoofTemplate(engine::World& world, engine::Node* parent, cons
         parts.push_back(Placed(engine::Meshes::Cylinder(0.12f, 0.03f, 14), second + glm::vec3(0, 0.27f, 0), kFan));
     }
     for (float dz : {0.0f, 0.35f})
-        parts.push_back(Placed(engine::Meshes::Cylinder(0.045f, 0.28f, 8), {-0.75f * p, y0 + 0.14f, -0.35f * p + dz}, kUnit));
+        parts.push_back(
+            Placed(engine::Meshes::Cylinder(0.045f, 0.28f, 8), {-0.75f * p, y0 + 0.14f, -0.35f * p + dz}, kUnit));
 
     // Davits over the painted faces: a post on the parapet line, a beam out over the edge and a block
     // at its tip where the cable hangs.
@@ -129,9 +131,12 @@ engine::Node* BuildRoofTemplate(engine::World& world, engine::Node* parent, cons
         const float clear = p - o - 0.06f;
         const float postX = face == 0 ? std::min(hook.x, clear) : std::max(hook.x, -clear);
         parts.push_back(Box({0.12f, 0.04f, 0.18f}, turn * glm::vec3(postX, y0 + h + 0.03f, postZ), kDavit, turn));
-        parts.push_back(Bar(turn * glm::vec3(postX, y0 + h, postZ), turn * glm::vec3(postX, beamY + 0.02f, postZ), 0.04f, kDavit));
-        parts.push_back(Bar(turn * glm::vec3(postX, beamY, postZ + 0.08f), turn * glm::vec3(hook.x, beamY, hook.z - 0.06f), 0.04f, kDavit));
-        parts.push_back(Box({0.045f, 0.05f, 0.05f}, turn * glm::vec3(hook.x, hook.y + 0.025f, hook.z), kDavitTip, turn));
+        parts.push_back(
+            Bar(turn * glm::vec3(postX, y0 + h, postZ), turn * glm::vec3(postX, beamY + 0.02f, postZ), 0.04f, kDavit));
+        parts.push_back(Bar(turn * glm::vec3(postX, beamY, postZ + 0.08f),
+                            turn * glm::vec3(hook.x, beamY, hook.z - 0.06f), 0.04f, kDavit));
+        parts.push_back(
+            Box({0.045f, 0.05f, 0.05f}, turn * glm::vec3(hook.x, hook.y + 0.025f, hook.z), kDavitTip, turn));
     }
 
     engine::Node* roof = world.CreateNode("Roof", parent);

@@ -14,8 +14,8 @@
 #include "engine/World.h"
 
 struct RoofLayout {
-    static constexpr float walkHeight = 0.06f;   // the roof's walking surface above its origin
-    static constexpr float walkway = 0.35f;      // from the edge in to the parapet's middle line
+    static constexpr float walkHeight = 0.06f;  // the roof's walking surface above its origin
+    static constexpr float walkway = 0.35f;     // from the edge in to the parapet's middle line
     static constexpr float parapetHeight = 0.22f;
     static constexpr float parapetThickness = 0.08f;
     static constexpr float cornerOpening = 0.55f;  // the parapet stops this far short of the front corner

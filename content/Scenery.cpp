@@ -40,7 +40,9 @@ const glm::vec3 kBack{-kRootHalf, 0.0f, kRootHalf};
 const glm::vec3 kRight{kRootHalf, 0.0f, kRootHalf};
 constexpr float kCameraBack = -16.0f;  // where the camera stands, in the same frame
 
-glm::vec3 At(float back, float right, float y = 0.0f) { return kBack * back + kRight * right + glm::vec3(0.0f, y, 0.0f); }
+glm::vec3 At(float back, float right, float y = 0.0f) {
+    return kBack * back + kRight * right + glm::vec3(0.0f, y, 0.0f);
+}
 float BackOf(const glm::vec3& p) { return glm::dot(p, kBack); }
 
 // The game's sun and the default sky light, for colours baked into the unlit distant city.
@@ -99,18 +101,19 @@ float CornerNoise(const glm::vec3& p, std::uint32_t seed) {
 const std::vector<std::array<glm::vec3, 3>>& UnitSphere() {
     static const std::vector<std::array<glm::vec3, 3>> tris = [] {
         const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-        std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                    {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+        std::vector<glm::vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                    {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
         for (auto& p : v) p = glm::normalize(p);
-        const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        const int faces[20][3] = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                                   {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                                  {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+                                  {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
         std::vector<std::array<glm::vec3, 3>> out;
         for (const auto& f : faces) {
             const glm::vec3 a = v[f[0]], b = v[f[1]], c = v[f[2]];
             const glm::vec3 ab = glm::normalize(a + b), bc = glm::normalize(b + c), ca = glm::normalize(c + a);
-            for (const std::array<glm::vec3, 3>& tri : {std::array<glm::vec3, 3>{a, ab, ca}, std::array<glm::vec3, 3>{ab, b, bc},
-                                                        std::array<glm::vec3, 3>{ca, bc, c}, std::array<glm::vec3, 3>{ab, bc, ca}}) {
+            for (const std::array<glm::vec3, 3>& tri :
+                 {std::array<glm::vec3, 3>{a, ab, ca}, std::array<glm::vec3, 3>{ab, b, bc},
+                  std::array<glm::vec3, 3>{ca, bc, c}, std::array<glm::vec3, 3>{ab, bc, ca}}) {
                 std::array<glm::vec3, 3> w = tri;
                 const glm::vec3 n = glm::cross(w[1] - w[0], w[2] - w[0]);
                 if (glm::dot(n, w[0] + w[1] + w[2]) < 0.0f) std::swap(w[1], w[2]);
@@ -254,13 +257,13 @@ private:
 
 // ---- Measures of the streets round the plot -----------------------------------------------------
 
-constexpr float kBlockHalf = 8.5f;      // the plot's block, sidewalk included
-constexpr float kSidewalk = 1.8f;       // width of every sidewalk
-constexpr float kStreetWidth = 3.5f;    // the streets round the block
+constexpr float kBlockHalf = 8.5f;    // the plot's block, sidewalk included
+constexpr float kSidewalk = 1.8f;     // width of every sidewalk
+constexpr float kStreetWidth = 3.5f;  // the streets round the block
 constexpr float kStreetMid = kBlockHalf + kStreetWidth * 0.5f;
-constexpr float kNextBlock = kBlockHalf + kStreetWidth;  // where the neighbouring blocks begin
-constexpr float kBlockSize = 26.5f;     // the neighbouring blocks' side
-constexpr float kStreetLength = 170.0f;  // how far the streets run out
+constexpr float kNextBlock = kBlockHalf + kStreetWidth;      // where the neighbouring blocks begin
+constexpr float kBlockSize = 26.5f;                          // the neighbouring blocks' side
+constexpr float kStreetLength = 170.0f;                      // how far the streets run out
 constexpr float kCityEdge = kNextBlock + kBlockSize + 3.0f;  // the distant city begins beyond this
 
 // Heights over the plot's pavement: lawn and streets lie a little lower, sidewalks a kerb higher.
@@ -447,8 +450,8 @@ void Tree(FlatBuilder& b, const glm::vec3& foot, float height, Dice& dice) {
 }
 
 void Bush(FlatBuilder& b, const glm::vec3& foot, float size, Dice& dice) {
-    b.Blob(foot + glm::vec3(0.0f, size * 0.25f, 0.0f), glm::vec3(size, size * 0.6f, size * dice.Range(0.8f, 1.1f)), 0.15f,
-           static_cast<std::uint32_t>(dice.Next() * 1e6f), dice.Pick(kLeaves) * 0.92f, foot.y - 0.05f);
+    b.Blob(foot + glm::vec3(0.0f, size * 0.25f, 0.0f), glm::vec3(size, size * 0.6f, size * dice.Range(0.8f, 1.1f)),
+           0.15f, static_cast<std::uint32_t>(dice.Next() * 1e6f), dice.Pick(kLeaves) * 0.92f, foot.y - 0.05f);
 }
 
 // ---- Distant city, hills, clouds ------------------------------------------------------------------
@@ -457,7 +460,7 @@ const std::array<Color, 6> kTowerColors = {Color::Hex(0xc8d2dc), Color::Hex(0xe0
                                            Color::Hex(0xd8dde2), Color::Hex(0xcdc2b4), Color::Hex(0xaab9c4)};
 
 struct SkylineLayer {
-    float back;       // distance behind the axis
+    float back;  // distance behind the axis
     float depthJitter;
     float haze;
     float minHeight, maxHeight;
@@ -486,8 +489,8 @@ void Skyline(FlatBuilder& b, const SkylineLayer& layer, float g) {
         const float roll = dice.Next();
         if (roll < 0.35f) {  // a setback top
             const float s = dice.Range(0.5f, 0.75f);
-            b.Box({c.x - w * s * 0.5f, g + h, c.z - d * s * 0.5f}, {c.x + w * s * 0.5f, g + h + h * dice.Range(0.12f, 0.3f), c.z + d * s * 0.5f},
-                  wall * 0.97f);
+            b.Box({c.x - w * s * 0.5f, g + h, c.z - d * s * 0.5f},
+                  {c.x + w * s * 0.5f, g + h + h * dice.Range(0.12f, 0.3f), c.z + d * s * 0.5f}, wall * 0.97f);
         } else if (roll < 0.55f) {  // a plant room on the roof
             b.Box({c.x - 0.9f, g + h, c.z - 0.9f}, {c.x + 0.9f, g + h + 1.2f, c.z + 0.9f}, wall * 0.9f);
         }
@@ -519,12 +522,14 @@ void Clouds(FlatBuilder& b, float g) {
     for (const Place& p : places) {
         const glm::vec3 c = At(p.back, p.right, g + p.height);
         const float size = dice.Range(6.0f, 9.0f);
-        const glm::vec3 along = glm::normalize(glm::vec3(dice.Range(-1.0f, 1.0f), 0.0f, dice.Range(-1.0f, 1.0f)) + kRight);
-        b.Blob(c, glm::vec3(size, size * 0.42f, size * 0.7f), 0.1f, static_cast<std::uint32_t>(dice.Next() * 1e6f), white);
+        const glm::vec3 along =
+            glm::normalize(glm::vec3(dice.Range(-1.0f, 1.0f), 0.0f, dice.Range(-1.0f, 1.0f)) + kRight);
+        b.Blob(c, glm::vec3(size, size * 0.42f, size * 0.7f), 0.1f, static_cast<std::uint32_t>(dice.Next() * 1e6f),
+               white);
         for (float side : {-1.0f, 1.0f}) {
             const float s = size * dice.Range(0.55f, 0.75f);
-            b.Blob(c + along * (side * size * 0.85f) + glm::vec3(0.0f, -size * 0.12f, 0.0f), glm::vec3(s, s * 0.45f, s * 0.75f),
-                   0.1f, static_cast<std::uint32_t>(dice.Next() * 1e6f), white);
+            b.Blob(c + along * (side * size * 0.85f) + glm::vec3(0.0f, -size * 0.12f, 0.0f),
+                   glm::vec3(s, s * 0.45f, s * 0.75f), 0.1f, static_cast<std::uint32_t>(dice.Next() * 1e6f), white);
         }
     }
 }
@@ -549,7 +554,8 @@ void BuildScenery(engine::World& world, float groundHeight) {
     FlatBuilder city("City", Tone::AsGiven);
     BuildStreets(city, g);
     for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j) BlockEdge(city, BlockAt(i, j), g, i == 0 && j == 0 ? kLawn : kGrass, i == 0 && j == 0);
+        for (int j = -1; j <= 1; ++j)
+            BlockEdge(city, BlockAt(i, j), g, i == 0 && j == 0 ? kLawn : kGrass, i == 0 && j == 0);
 
     // Near city: houses on the blocks behind and beside the plot, never on the camera's side.
     {
@@ -573,10 +579,20 @@ void BuildScenery(engine::World& world, float groundHeight) {
                         glm::vec2 p;
                         float sx = w, sz = d;
                         switch (side) {
-                            case 0: p = {k.x0 + u, k.z0 + v}; break;
-                            case 1: p = {k.x0 + u, k.z1 - v}; break;
-                            case 2: p = {k.x0 + v, k.z0 + u}; std::swap(sx, sz); break;
-                            default: p = {k.x1 - v, k.z0 + u}; std::swap(sx, sz); break;
+                            case 0:
+                                p = {k.x0 + u, k.z0 + v};
+                                break;
+                            case 1:
+                                p = {k.x0 + u, k.z1 - v};
+                                break;
+                            case 2:
+                                p = {k.x0 + v, k.z0 + u};
+                                std::swap(sx, sz);
+                                break;
+                            default:
+                                p = {k.x1 - v, k.z0 + u};
+                                std::swap(sx, sz);
+                                break;
                         }
                         t += w + dice.Range(0.8f, 2.0f);
                         const int floors = static_cast<int>(dice.Range(3.0f, 8.99f));
@@ -595,18 +611,21 @@ void BuildScenery(engine::World& world, float groundHeight) {
             float x, z, size;
             bool tree;
         };
-        const Spot spots[] = {{5.7f, 5.7f, 2.4f, true},   {-5.7f, -5.7f, 2.3f, true}, {-5.6f, 5.6f, 2.9f, true},
-                              {-6.3f, 3.0f, 2.2f, true},  {-3.0f, 6.3f, 2.1f, true},  {6.3f, 4.0f, 0.55f, false},
+        const Spot spots[] = {{5.7f, 5.7f, 2.4f, true},    {-5.7f, -5.7f, 2.3f, true},  {-5.6f, 5.6f, 2.9f, true},
+                              {-6.3f, 3.0f, 2.2f, true},   {-3.0f, 6.3f, 2.1f, true},   {6.3f, 4.0f, 0.55f, false},
                               {-4.0f, -6.3f, 0.6f, false}, {-6.5f, -2.0f, 0.5f, false}, {2.0f, 6.5f, 0.55f, false},
-                              {6.4f, 2.6f, 0.45f, false}, {-2.6f, -6.4f, 0.45f, false}};
+                              {6.4f, 2.6f, 0.45f, false},  {-2.6f, -6.4f, 0.45f, false}};
         for (const Spot& s : spots) {
             const glm::vec3 foot(s.x, g + kLawnY, s.z);
-            if (s.tree) Tree(city, foot, s.size, dice);
-            else Bush(city, foot, s.size, dice);
+            if (s.tree)
+                Tree(city, foot, s.size, dice);
+            else
+                Bush(city, foot, s.size, dice);
         }
         // Street trees on the far sidewalks of the streets behind the plot.
         for (float t = -30.0f; t <= 36.0f; t += 6.5f) {
-            for (const glm::vec3& foot : {glm::vec3(-kNextBlock - 0.9f, g + kSidewalkY, t), glm::vec3(t, g + kSidewalkY, kNextBlock + 0.9f)}) {
+            for (const glm::vec3& foot :
+                 {glm::vec3(-kNextBlock - 0.9f, g + kSidewalkY, t), glm::vec3(t, g + kSidewalkY, kNextBlock + 0.9f)}) {
                 if (std::abs(std::abs(t) - kStreetMid) < 3.0f) continue;  // not on a crossing
                 Tree(city, foot, dice.Range(2.0f, 2.8f), dice);
             }
@@ -617,8 +636,10 @@ void BuildScenery(engine::World& world, float groundHeight) {
     // Far away: the skyline in hazy layers, lighter the further they stand, and the hills.
     {
         FlatBuilder distance("Distance", Tone::Baked);
-        const SkylineLayer layers[] = {{52.0f, 4.0f, 0.24f, 4.0f, 9.0f, 5},   {70.0f, 5.0f, 0.38f, 5.0f, 12.0f, 6},
-                                       {92.0f, 6.0f, 0.5f, 6.0f, 15.0f, 7},  {118.0f, 7.0f, 0.62f, 7.0f, 18.0f, 8},
+        const SkylineLayer layers[] = {{52.0f, 4.0f, 0.24f, 4.0f, 9.0f, 5},
+                                       {70.0f, 5.0f, 0.38f, 5.0f, 12.0f, 6},
+                                       {92.0f, 6.0f, 0.5f, 6.0f, 15.0f, 7},
+                                       {118.0f, 7.0f, 0.62f, 7.0f, 18.0f, 8},
                                        {145.0f, 8.0f, 0.74f, 6.0f, 14.0f, 9}};
         for (const SkylineLayer& layer : layers) Skyline(distance, layer, g);
 

@@ -8,8 +8,8 @@
 #include "content/BuildingTable.h"
 #include "content/GameScene.h"
 #include "content/Scenery.h"
-#include "engine/Scalar.h"
 #include "engine/Quat.h"
+#include "engine/Scalar.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -22,7 +22,8 @@ namespace {
 class SceneryPreviewLevel : public engine::ComponentOf<SceneryPreviewLevel> {
 public:
     SceneryPreviewLevel() = default;
-    SceneryPreviewLevel(const SceneryPreviewLevel& other) : ComponentOf<SceneryPreviewLevel>(other), level(other.level) {}
+    SceneryPreviewLevel(const SceneryPreviewLevel& other)
+        : ComponentOf<SceneryPreviewLevel>(other), level(other.level) {}
 
     engine::Ref<Level> level;
 

@@ -24,7 +24,9 @@ Synth::Note Pattern(Synth::Waveform wave, float volume, Synth::Envelope env, flo
     return n;
 }
 
-void Add(std::vector<Synth::Note>& notes, std::vector<Synth::Note> more) { notes.insert(notes.end(), more.begin(), more.end()); }
+void Add(std::vector<Synth::Note>& notes, std::vector<Synth::Note> more) {
+    notes.insert(notes.end(), more.begin(), more.end());
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ std::shared_ptr<engine::AudioClip> MainMenuMusic() {
                                  "B4 D5 G5 - D5 B4 D5:2",
                                  beat * 0.5, pluck));
         // A quiet shaker on the off-beats keeps it moving.
-        const Synth::Note shaker = Pattern(Synth::Waveform::Noise, 0.035f, {0.002f, 0.05f, 0.0f, 0.04f}, 6000.0f, -0.2f);
+        const Synth::Note shaker =
+            Pattern(Synth::Waveform::Noise, 0.035f, {0.002f, 0.05f, 0.0f, 0.04f}, 6000.0f, -0.2f);
         for (int i = 0; i < 16; ++i) {
             Synth::Note n = shaker;
             n.start = i * beat + beat * 0.5;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "content/PainterRig.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Parts {
 };
 
 Parts Find(Node& worker) {
-    return {worker.FindChild("Torso"), worker.FindChild("Head"), worker.FindChild("ArmL"), worker.FindChild("ArmR"),
+    return {worker.FindChild("Torso"), worker.FindChild("Head"), worker.FindChild("ArmL"),  worker.FindChild("ArmR"),
             worker.FindChild("LegL"),  worker.FindChild("LegR"), worker.FindChild("Roller")};
 }
 

@@ -24,6 +24,6 @@ public:
     static constexpr float shoulderHeight = 0.475f;
     static constexpr float shoulderSpread = 0.128f;
     static constexpr float neckHeight = 0.5f;
-    static constexpr float armLength = 0.21f;   // shoulder to hand
-    static constexpr float poleLength = 0.885f; // grip to roller
+    static constexpr float armLength = 0.21f;    // shoulder to hand
+    static constexpr float poleLength = 0.885f;  // grip to roller
 };

@@ -11,9 +11,9 @@
 
 namespace {
 
-using engine::Color;
 using BuildingParts::Box;
 using BuildingParts::Placed;
+using engine::Color;
 
 const Color kVest = Color::Hex(0xf57c1f);
 const Color kStripe = Color::Hex(0xe8eef0);

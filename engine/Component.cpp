@@ -31,8 +31,8 @@ bool Component::IsLive() const { return enabledState_ && node_ && node_->ActiveI
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!node_ || !node_->ActiveInHierarchy() || IsDestroyed()) {
-        Log::Error("[ROUTINE] A routine could not be started because the node '" + (node_ ? node_->Name() : std::string("?")) +
-                   "' is inactive.");
+        Log::Error("[ROUTINE] A routine could not be started because the node '" +
+                   (node_ ? node_->Name() : std::string("?")) + "' is inactive.");
         return {};
     }
     return node_->GetWorld().Routines().Start(this, std::move(routine));

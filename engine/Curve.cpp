@@ -70,8 +70,8 @@ float Curve::Evaluate(float time) const {
     if (time >= last.time) return last.value;
 
     // first.time <= time < last.time, so the span [k0, k1) exists and has a positive length.
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& k1 = *next;
     const Key& k0 = *(next - 1);
     if (std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) return k0.value;

@@ -27,7 +27,11 @@ public:
         constexpr Key() = default;
         constexpr Key(float time_, float value_, float inTangent_ = 0.0f, float outTangent_ = 0.0f,
                       float inWeight_ = 1.0f / 3.0f, float outWeight_ = 1.0f / 3.0f)
-            : time(time_), value(value_), inTangent(inTangent_), outTangent(outTangent_), inWeight(inWeight_),
+            : time(time_),
+              value(value_),
+              inTangent(inTangent_),
+              outTangent(outTangent_),
+              inWeight(inWeight_),
               outWeight(outWeight_) {}
         constexpr bool operator==(const Key&) const = default;
     };

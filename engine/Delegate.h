@@ -2,8 +2,8 @@
 // made from the same pair, so it can be unsubscribed later; one made from a lambda equals only its copies.
 #pragma once
 
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -23,9 +23,8 @@ public:
     Delegate(std::nullptr_t) {}
 
     // Any callable. Each construction from a callable gets a fresh identity; copies share it.
-    template <class F,
-              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                       std::is_invocable_r_v<R, F&, Args...>>>
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                                std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& f) : fn_(std::forward<F>(f)), id_(NextId()) {}
 
     // A member function bound to an object: equal to every other binding of the same pair.

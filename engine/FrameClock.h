@@ -21,7 +21,7 @@ public:
     float UnscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
     double DeltaTimeExact() const { return delta_; }
     double UnscaledDeltaTimeExact() const { return unscaledDelta_; }
-    double Time() const { return time_; }                 // scaled game time since start
+    double Time() const { return time_; }                  // scaled game time since start
     double UnscaledTime() const { return unscaledTime_; }  // real (or fixed-step) time since start
     double RealtimeSinceStartup() const { return realtime_; }
     float TimeScale() const { return timeScale_; }

@@ -11,7 +11,7 @@ class Haptics {
 public:
     Haptics() = delete;
 
-    static void Pulse();  // counts, then plays through the backend when one is set
+    static void Pulse();      // counts, then plays through the backend when one is set
     static int PulseCount();  // pulses since the start or the last ResetCount()
     static void ResetCount();
     // Replaces the backend; an empty function leaves pulses counted but unfelt.

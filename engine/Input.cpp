@@ -190,9 +190,12 @@ bool ApplyButton(Button& button, bool down) {
 bool Apply(const QueuedEvent& e) {
     State& s = S();
     switch (e.kind) {
-        case EventKind::MouseButton: return ApplyButton(s.buttons[e.id], e.down);
-        case EventKind::Key: return ApplyButton(s.keys[e.id], e.down);
-        default: return ApplyTouch(e);
+        case EventKind::MouseButton:
+            return ApplyButton(s.buttons[e.id], e.down);
+        case EventKind::Key:
+            return ApplyButton(s.keys[e.id], e.down);
+        default:
+            return ApplyTouch(e);
     }
 }
 
@@ -414,24 +417,41 @@ Key Input::KeyFromSdl(int sdlKeycode) {
     if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (sdlKeycode - SDLK_F1));
     switch (sdlKeycode) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // a phone's back button
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftCtrl;
-        case SDLK_RCTRL: return Key::RightCtrl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftCtrl;
+        case SDLK_RCTRL:
+            return Key::RightCtrl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::Unknown;
     }
 }
 

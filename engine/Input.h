@@ -18,20 +18,78 @@ namespace engine {
 // The keys the desktop controls use, and a few more for tools. Map platform keys with KeyFromSdl().
 enum class Key : std::uint8_t {
     Unknown,
-    Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
 class Input {
 public:
     struct Gyroscope {
-        bool enabled = false;    // written by the game; while off or unavailable the readings stay at rest
-        bool available = false;  // the device has one: set by the platform, or by the first reading
-        glm::vec3 rotationRate{0.0f};                // radians per second about the device's x, y and z axes
+        bool enabled = false;          // written by the game; while off or unavailable the readings stay at rest
+        bool available = false;        // the device has one: set by the platform, or by the first reading
+        glm::vec3 rotationRate{0.0f};  // radians per second about the device's x, y and z axes
         glm::quat attitude{1.0f, 0.0f, 0.0f, 0.0f};  // the device's orientation
     };
 
@@ -49,7 +107,7 @@ public:
     static const Touch& GetTouch(int index);
     static std::span<const Touch> Touches();
 
-    static glm::vec2 MousePosition();  // pixels, origin at the bottom-left corner
+    static glm::vec2 MousePosition();            // pixels, origin at the bottom-left corner
     static bool GetMouseButton(int button);      // held in this frame
     static bool GetMouseButtonDown(int button);  // pressed in this frame
     static bool GetMouseButtonUp(int button);    // released in this frame
@@ -92,7 +150,7 @@ public:
     static void InjectReleaseAll();
 
     static Key KeyFromSdl(int sdlKeycode);  // Key::Unknown for keys the game has no use for
-    static int DroppedEventCount();  // events lost because more than MaxQueuedEvents came in one frame
+    static int DroppedEventCount();         // events lost because more than MaxQueuedEvents came in one frame
 };
 
 }  // namespace engine

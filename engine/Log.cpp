@@ -33,9 +33,12 @@ namespace Log {
 
 char LevelLetter(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return 'I';
-        case LogLevel::Warning: return 'W';
-        case LogLevel::Error: return 'E';
+        case LogLevel::Info:
+            return 'I';
+        case LogLevel::Warning:
+            return 'W';
+        case LogLevel::Error:
+            return 'E';
     }
     return '?';
 }
@@ -90,9 +93,7 @@ LogCapture::~LogCapture() {
     if (silenced_) State().terminalOff--;
 }
 
-void LogCapture::Write(LogLevel level, std::string_view message) {
-    lines_.push_back({level, std::string(message)});
-}
+void LogCapture::Write(LogLevel level, std::string_view message) { lines_.push_back({level, std::string(message)}); }
 
 std::vector<std::string> LogCapture::Messages() const {
     std::vector<std::string> out;
@@ -115,8 +116,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view message) const {
 }
 
 int LogCapture::Count(std::string_view message) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [&](const Line& l) { return l.message == message; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.message == message; }));
 }
 
 }  // namespace engine

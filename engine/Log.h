@@ -26,9 +26,9 @@ inline void Info(std::string_view message) { Write(LogLevel::Info, message); }
 inline void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 inline void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-void AddSink(LogSink* sink);     // not owned; must be removed before it dies
+void AddSink(LogSink* sink);  // not owned; must be removed before it dies
 void RemoveSink(LogSink* sink);
-void SetTerminal(bool enabled);  // the standard-error sink, on by default
+void SetTerminal(bool enabled);    // the standard-error sink, on by default
 char LevelLetter(LogLevel level);  // 'I', 'W' or 'E'
 }  // namespace Log
 

@@ -164,9 +164,7 @@ void Node::SetPosition(const glm::vec3& p) {
 
 glm::quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-void Node::SetRotation(const glm::quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
-}
+void Node::SetRotation(const glm::quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }
 
 glm::vec3 Node::EulerAngles() const { return Quat::EulerAngles(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quat::Euler(degrees)); }

@@ -46,9 +46,9 @@ public:
     Node* Child(int index) const;
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    Node* FindChild(std::string_view name) const;    // direct child by exact name
-    Node* Find(std::string_view path) const;          // "a/b/c" below this node
-    bool IsChildOf(const Node* ancestor) const;       // true for the node itself too
+    Node* FindChild(std::string_view name) const;  // direct child by exact name
+    Node* Find(std::string_view path) const;       // "a/b/c" below this node
+    bool IsChildOf(const Node* ancestor) const;    // true for the node itself too
     Node* Root();
 
     // Transform, world space unless named Local.
@@ -76,9 +76,9 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;         // rotation only
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const;  // rotation only
-    glm::vec3 Forward() const;  // +z of the node in world space
-    glm::vec3 Right() const;    // +x
-    glm::vec3 Up() const;       // +y
+    glm::vec3 Forward() const;                                      // +z of the node in world space
+    glm::vec3 Right() const;                                        // +x
+    glm::vec3 Up() const;                                           // +y
     void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
     void Translate(const glm::vec3& delta);  // in world space
 

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* CannotSave = " Progress cannot be saved; playing on in memory.";
 constexpr std::uintmax_t SqliteHeaderSize = 100;  // bytes at the start of every SQLite file
-constexpr int FirstRetrySpacing = 60;   // Flush calls, about a second of frames
+constexpr int FirstRetrySpacing = 60;             // Flush calls, about a second of frames
 constexpr int LongestRetrySpacing = 3600;
 
 const char* CreateTableSql = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
@@ -145,11 +145,20 @@ std::string Escaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -267,18 +276,24 @@ std::vector<Prefs::Entry> Prefs::Entries() const {
 
 const char* Prefs::TypeName(Type type) {
     switch (type) {
-        case Type::Int: return "int";
-        case Type::Float: return "float";
-        case Type::String: return "string";
+        case Type::Int:
+            return "int";
+        case Type::Float:
+            return "float";
+        case Type::String:
+            return "string";
     }
     return "?";
 }
 
 std::string Prefs::FormatEntry(const Entry& entry) {
     switch (entry.type) {
-        case Type::Int: return fmt::format("{} int {}", entry.key, entry.intValue);
-        case Type::Float: return fmt::format("{} float {}", entry.key, entry.floatValue);
-        case Type::String: return fmt::format("{} string {}", entry.key, Escaped(entry.stringValue));
+        case Type::Int:
+            return fmt::format("{} int {}", entry.key, entry.intValue);
+        case Type::Float:
+            return fmt::format("{} float {}", entry.key, entry.floatValue);
+        case Type::String:
+            return fmt::format("{} string {}", entry.key, Escaped(entry.stringValue));
     }
     return entry.key;
 }
@@ -363,9 +378,10 @@ Prefs::OpenResult Prefs::OpenFile(const std::string& filePath, std::string& reas
     const bool folderWritable = CanAccess(folder, true);
     if (!folderWritable || (exists && !CanAccess(filePath, true))) {
         const bool loaded = exists && LoadReadOnly(filePath);
-        Log::Error("[PREFS] Cannot save to '" + filePath + "': " +
-                   (folderWritable ? std::string("the file is read-only") : "the folder '" + folder + "' is read-only") +
-                   (loaded ? "; the stored values were loaded." : ".") + CannotSave);
+        Log::Error(
+            "[PREFS] Cannot save to '" + filePath + "': " +
+            (folderWritable ? std::string("the file is read-only") : "the folder '" + folder + "' is read-only") +
+            (loaded ? "; the stored values were loaded." : ".") + CannotSave);
         return OpenResult::Unusable;
     }
 
@@ -451,8 +467,8 @@ Prefs::OpenResult Prefs::OpenFile(const std::string& filePath, std::string& reas
         sqlite3_stmt** target;
         const char* sql;
     };
-    const Statement statements[] = {{&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"},   {&rollback_, "ROLLBACK"},
-                                    {&upsert_, UpsertSql},          {&remove_, RemoveSql}, {&removeAll_, RemoveAllSql}};
+    const Statement statements[] = {{&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"},  {&rollback_, "ROLLBACK"},
+                                    {&upsert_, UpsertSql},        {&remove_, RemoveSql}, {&removeAll_, RemoveAllSql}};
     for (const Statement& s : statements) {
         rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
         if (rc != SQLITE_OK) {
@@ -532,8 +548,8 @@ bool Prefs::LoadReadOnly(const std::string& filePath) {
     for (const char* query : {"?mode=ro", "?immutable=1"}) {
         sqlite3* db = nullptr;
         const std::string uri = FileUri(filePath, query);
-        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             std::string error, check;
             rc = RunQuery(db, "PRAGMA quick_check", &check, error);
@@ -606,8 +622,12 @@ bool Prefs::WritePending() {
         }
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         switch (slot.type) {
-            case Type::Int: sqlite3_bind_int(upsert_, 2, slot.intValue); break;
-            case Type::Float: sqlite3_bind_double(upsert_, 2, static_cast<double>(slot.floatValue)); break;
+            case Type::Int:
+                sqlite3_bind_int(upsert_, 2, slot.intValue);
+                break;
+            case Type::Float:
+                sqlite3_bind_double(upsert_, 2, static_cast<double>(slot.floatValue));
+                break;
             case Type::String:
                 sqlite3_bind_text(upsert_, 2, slot.stringValue.data(), static_cast<int>(slot.stringValue.size()),
                                   SQLITE_STATIC);

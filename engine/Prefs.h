@@ -96,7 +96,7 @@ private:
     void FinalizeStatements();
 
     Map values_;
-    int pendingCount_ = 0;     // dirty slots
+    int pendingCount_ = 0;      // dirty slots
     bool wipePending_ = false;  // DeleteAll not yet written
     std::string path_;
 

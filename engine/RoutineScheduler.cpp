@@ -34,7 +34,7 @@ void* Allocate(std::size_t size) {
         head = node->next;
         return node;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void Free(void* p, std::size_t size) {
@@ -60,9 +60,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace detail {
-std::uint64_t CurrentFrameForWaits(const Routine::promise_type& p) {
-    return p.scheduler ? p.scheduler->Frame() : 0;
-}
+std::uint64_t CurrentFrameForWaits(const Routine::promise_type& p) { return p.scheduler ? p.scheduler->Frame() : 0; }
 }  // namespace detail
 
 bool RoutineHandle::IsRunning() const { return scheduler_ && id_ != 0 && scheduler_->IsRunning(id_); }
@@ -189,7 +187,9 @@ void RoutineScheduler::Pass(std::uint64_t frame, double scaledDelta, double unsc
         bool go = false;
         switch (p.waitKind) {
             case WaitKind::None:
-            case WaitKind::NextFrame: go = true; break;
+            case WaitKind::NextFrame:
+                go = true;
+                break;
             case WaitKind::ScaledSeconds:
                 p.remaining -= scaledDelta;
                 go = p.remaining <= kTolerance;
@@ -198,8 +198,12 @@ void RoutineScheduler::Pass(std::uint64_t frame, double scaledDelta, double unsc
                 p.remaining -= unscaledDelta;
                 go = p.remaining <= kTolerance;
                 break;
-            case WaitKind::Condition: go = p.ready(p.readyContext); break;
-            case WaitKind::Routine: go = !IsRunning(p.awaitedId); break;
+            case WaitKind::Condition:
+                go = p.ready(p.readyContext);
+                break;
+            case WaitKind::Routine:
+                go = !IsRunning(p.awaitedId);
+                break;
         }
         if (go) ResumeAt(k);
     }
@@ -215,4 +219,3 @@ void RoutineScheduler::Compact() {
 }
 
 }  // namespace engine
-

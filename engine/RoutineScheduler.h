@@ -47,7 +47,7 @@ private:
     void Compact();
 
     std::vector<Entry> entries_;
-    std::vector<std::uint64_t> running_;  // stack of routines being resumed (routines start routines)
+    std::vector<std::uint64_t> running_;   // stack of routines being resumed (routines start routines)
     std::vector<std::uint64_t> finished_;  // ids finished during a resume, whose waiters go on
     std::uint64_t nextId_ = 1;
     std::uint64_t frame_ = 0;

@@ -17,8 +17,7 @@ float Decay(float omega, float deltaTime) {
 }
 
 template <class V>
-V SmoothDampVector(const V& current, V target, V& currentVelocity, float smoothTime, float maxSpeed,
-                   float deltaTime) {
+V SmoothDampVector(const V& current, V target, V& currentVelocity, float smoothTime, float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = std::fmax(MinSmoothTime, smoothTime);
     const float omega = 2.0f / smoothTime;
@@ -70,13 +69,13 @@ float SmoothDamp(float current, float target, float& currentVelocity, float smoo
     return output;
 }
 
-glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& currentVelocity,
-                     float smoothTime, float maxSpeed, float deltaTime) {
+glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& currentVelocity, float smoothTime,
+                     float maxSpeed, float deltaTime) {
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity,
-                     float smoothTime, float maxSpeed, float deltaTime) {
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity, float smoothTime,
+                     float maxSpeed, float deltaTime) {
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 

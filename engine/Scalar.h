@@ -14,13 +14,11 @@ namespace engine::Scalar {
 
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = 0.017453292f;  // PI / 180 as a float
-inline constexpr float Rad2Deg = 57.29578f;      // 180 / PI as a float
+inline constexpr float Rad2Deg = 57.29578f;     // 180 / PI as a float
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 // value below min gives min, above max gives max (min is tested first when min > max).
-constexpr float Clamp(float value, float min, float max) {
-    return value < min ? min : (value > max ? max : value);
-}
+constexpr float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
 constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
 constexpr float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 
@@ -29,9 +27,7 @@ constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * 
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 // Where value lies between a and b as a fraction in [0, 1]; 0 when a equals b.
-constexpr float InverseLerp(float a, float b, float value) {
-    return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
-}
+constexpr float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
 
 // +1 for zero and positive values (also +0 and -0), -1 for negative ones.
 constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
@@ -99,10 +95,10 @@ inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                  float deltaTime);
 // The same per vector: the change vector's length is capped at maxSpeed * smoothTime.
-glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& currentVelocity,
-                     float smoothTime, float maxSpeed, float deltaTime);
-glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity,
-                     float smoothTime, float maxSpeed, float deltaTime);
+glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& currentVelocity, float smoothTime,
+                     float maxSpeed, float deltaTime);
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity, float smoothTime,
+                     float maxSpeed, float deltaTime);
 // Angles in degrees, turning the shortest way round; the result is not wrapped into [0, 360).
 float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                       float deltaTime);

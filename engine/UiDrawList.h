@@ -14,9 +14,9 @@
 namespace engine {
 
 struct UiVertex {
-    glm::vec2 position;    // pixels, origin at the bottom-left corner of the screen
-    glm::vec2 uv;          // into the atlas, 0..1, v = 0 at the atlas's first row
-    std::uint32_t color;   // RGBA8, red in the lowest byte (premultiplied alpha is NOT used)
+    glm::vec2 position;   // pixels, origin at the bottom-left corner of the screen
+    glm::vec2 uv;         // into the atlas, 0..1, v = 0 at the atlas's first row
+    std::uint32_t color;  // RGBA8, red in the lowest byte (premultiplied alpha is NOT used)
     // 0: the atlas texel's alpha is the coverage. > 0: the texel's alpha is a distance field with its
     // edge at 0.5, and this is the half-width of the smoothing band (crisp text and shapes at any size).
     float sdfSoftness;

@@ -5,8 +5,8 @@
 
 #include "engine/Application.h"
 #include "engine/Component.h"
-#include "engine/Log.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 
 namespace engine {
@@ -244,8 +244,10 @@ void World::DeactivateComponent(Component* c, bool stopRoutines) {
 }
 
 void World::ApplyActivation(Node* node, bool active) {
-    if (active) ActivateNode(node);
-    else DeactivateNode(node);
+    if (active)
+        ActivateNode(node);
+    else
+        DeactivateNode(node);
 }
 
 void World::ActivateNode(Node* node) {
@@ -322,9 +324,7 @@ void World::FlushDestroyQueue() {
 
 // ---- scenes --------------------------------------------------------------------------------------
 
-void World::RegisterScene(int buildIndex, std::function<void(World&)> build) {
-    scenes_[buildIndex] = std::move(build);
-}
+void World::RegisterScene(int buildIndex, std::function<void(World&)> build) { scenes_[buildIndex] = std::move(build); }
 
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
 

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/RoutineScheduler.h"
-#include "engine/Component.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ public:
     virtual void OnPlatformEvents(World& world) {}  // before input is resolved for the frame
     virtual void OnUi(World& world) {}              // UI events and layout
     virtual void OnRender(World& world) {}
-    virtual void OnGui(World& world) {}             // after components' immediate-mode pass
+    virtual void OnGui(World& world) {}  // after components' immediate-mode pass
     virtual void OnEndOfFrame(World& world) {}
     virtual void OnSceneUnloading(World& world) {}  // before the old scene's nodes are destroyed
     virtual void OnSceneLoaded(World& world) {}
@@ -57,7 +57,7 @@ public:
     template <class T>
     T* Instantiate(const T* sourceComponent, Node* parent = nullptr);
 
-    void Destroy(Node* node);       // at the end of the frame
+    void Destroy(Node* node);  // at the end of the frame
     void Destroy(Component* component);
     void DestroyImmediate(Node* node);
     void DestroyImmediate(Component* component);
@@ -65,7 +65,7 @@ public:
 
     int RootCount() const { return static_cast<int>(roots_.size()); }
     Node* Root(int index) const { return roots_[index].get(); }
-    Node* Find(std::string_view path) const;  // "Canvas/HUD/btn_pause" from a root
+    Node* Find(std::string_view path) const;        // "Canvas/HUD/btn_pause" from a root
     Node* FindByName(std::string_view name) const;  // first node of that name, depth first
     template <class T>
     T* FindComponent(bool includeInactive = false) const;

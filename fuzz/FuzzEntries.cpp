@@ -25,10 +25,8 @@
 namespace {
 
 constexpr FuzzEntries::Target targets[] = {
-    {"tagged_value", &FuzzEntries::TaggedValue},
-    {"stored_dictionary", &FuzzEntries::StoredDictionary},
-    {"game_data", &FuzzEntries::GameDataJson},
-    {"input_script", &FuzzEntries::InputScriptText},
+    {"tagged_value", &FuzzEntries::TaggedValue},     {"stored_dictionary", &FuzzEntries::StoredDictionary},
+    {"game_data", &FuzzEntries::GameDataJson},       {"input_script", &FuzzEntries::InputScriptText},
     {"command_line", &FuzzEntries::CommandLineArgs},
 };
 
@@ -37,9 +35,12 @@ std::string Shown(std::string_view text) {
     std::string out;
     for (const char c : text.substr(0, 160)) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == '\\') out += "\\\\";
-        else if (u < 0x20 || u >= 0x7F) out += fmt::format("\\x{:02x}", u);
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (u < 0x20 || u >= 0x7F)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
     }
     if (text.size() > 160) out += fmt::format("... ({} bytes)", text.size());
     return out;
@@ -77,13 +78,20 @@ bool SameValue(const std::any& a, const std::any& b) {
     const char tag = Tag(a);
     if (tag != Tag(b)) return false;
     switch (tag) {
-        case 'n': return true;
-        case 'i': return std::any_cast<int>(a) == std::any_cast<int>(b);
-        case 'f': return SameBits(std::any_cast<float>(a), std::any_cast<float>(b));
-        case 'd': return SameBits(std::any_cast<double>(a), std::any_cast<double>(b));
-        case 's': return std::any_cast<const std::string&>(a) == std::any_cast<const std::string&>(b);
-        case 'b': return std::any_cast<bool>(a) == std::any_cast<bool>(b);
-        default: return false;
+        case 'n':
+            return true;
+        case 'i':
+            return std::any_cast<int>(a) == std::any_cast<int>(b);
+        case 'f':
+            return SameBits(std::any_cast<float>(a), std::any_cast<float>(b));
+        case 'd':
+            return SameBits(std::any_cast<double>(a), std::any_cast<double>(b));
+        case 's':
+            return std::any_cast<const std::string&>(a) == std::any_cast<const std::string&>(b);
+        case 'b':
+            return std::any_cast<bool>(a) == std::any_cast<bool>(b);
+        default:
+            return false;
     }
 }
 
@@ -211,7 +219,8 @@ std::string FuzzEntries::TaggedValue(std::string_view input) {
         const auto third = ReadBack(rewritten, problem);
         if (!third) return problem;
         if (!SameValue(*second, *third))
-            return shown + " does not settle: '" + Shown(written) + "' then '" + Shown(rewritten) + "' read differently";
+            return shown + " does not settle: '" + Shown(written) + "' then '" + Shown(rewritten) +
+                   "' read differently";
     } else if (rewritten != written) {
         return shown + " does not settle: '" + Shown(written) + "' is written again as '" + Shown(rewritten) + "'";
     }
@@ -327,7 +336,8 @@ std::string FuzzEntries::InputScriptText(std::string_view input) {
         const std::string_view code = std::string_view(line).substr(0, line.find('#'));
         if (std::any_of(code.begin(), code.end(), [](char c) { return !IsBlank(c); })) ++expected;
     }
-    if (actions.size() != expected) return fmt::format("{} action lines parsed as {} actions", expected, actions.size());
+    if (actions.size() != expected)
+        return fmt::format("{} action lines parsed as {} actions", expected, actions.size());
 
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const InputScript::Action& a = actions[i];
@@ -335,15 +345,19 @@ std::string FuzzEntries::InputScriptText(std::string_view input) {
         if (a.line < 1 || a.line > lineCount) return at + " names no line of the script";
         if (!std::isfinite(a.time) || a.time < 0) return at + " has a time that is not a finite number >= 0";
         // The player moves a drag along to - from, in floats.
-        if (!Finite(a.from) || !Finite(a.to) || !Finite(a.to - a.from)) return at + " has a position that is not finite";
-        if (!std::isfinite(a.duration) || a.duration < 0) return at + " has a duration that is not a finite number >= 0";
+        if (!Finite(a.from) || !Finite(a.to) || !Finite(a.to - a.from))
+            return at + " has a position that is not finite";
+        if (!std::isfinite(a.duration) || a.duration < 0)
+            return at + " has a duration that is not a finite number >= 0";
         if (a.kind == InputScript::Kind::TapNode &&
-            (a.node.empty() || std::any_of(a.node.begin(), a.node.end(), [](char c) { return IsBlank(c) || c == '#'; })))
+            (a.node.empty() ||
+             std::any_of(a.node.begin(), a.node.end(), [](char c) { return IsBlank(c) || c == '#'; })))
             return at + " taps the node '" + Shown(a.node) + "', which is no node name";
         if (i > 0) {
             const InputScript::Action& before = actions[i - 1];
             if (before.time > a.time) return at + " comes before an earlier action";
-            if (before.time == a.time && before.line > a.line) return at + " lost its place among actions at the same time";
+            if (before.time == a.time && before.line > a.line)
+                return at + " lost its place among actions at the same time";
         }
     }
     return {};

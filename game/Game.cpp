@@ -37,12 +37,18 @@ Game::~Game() = default;
 
 const char* Game::StateName(State state) {
     switch (state) {
-        case State::Awake: return "Awake";
-        case State::Start: return "Start";
-        case State::LevelInit: return "LevelInit";
-        case State::Play: return "Play";
-        case State::Pause: return "Pause";
-        case State::End: return "End";
+        case State::Awake:
+            return "Awake";
+        case State::Start:
+            return "Start";
+        case State::LevelInit:
+            return "LevelInit";
+        case State::Play:
+            return "Play";
+        case State::Pause:
+            return "Pause";
+        case State::End:
+            return "End";
     }
     return "Unknown";
 }
@@ -196,21 +202,28 @@ void Game::StateNext() {
         next = State::End;
     } else {
         switch (hub->state) {
-            case State::Pause: next = State::Play; break;
-            case State::Play: return;
-            case State::End: engine::Log::Error("[GAME] Game cycle ended."); return;
+            case State::Pause:
+                next = State::Play;
+                break;
+            case State::Play:
+                return;
+            case State::End:
+                engine::Log::Error("[GAME] Game cycle ended.");
+                return;
             case State::Awake:
             case State::Start:
-            case State::LevelInit: next = static_cast<State>(IndexOf(hub->state) + 1); break;
-            default: return;
+            case State::LevelInit:
+                next = static_cast<State>(IndexOf(hub->state) + 1);
+                break;
+            default:
+                return;
         }
     }
     hub->StartRoutine(hub->SetState(next));
 }
 
 engine::Routine Game::StateNextCO() {
-    engine::Log::Info("[GAME HUB] Turn " + std::to_string(Turns()) + " state " + StateName(state) +
-                      " next animation.");
+    engine::Log::Info("[GAME HUB] Turn " + std::to_string(Turns()) + " state " + StateName(state) + " next animation.");
     if (IndexOf(state) >= IndexOf(State::LevelInit)) co_await engine::WaitSeconds(0.01);
     StateNext();
 }
@@ -239,7 +252,6 @@ void Game::InitHub() {
     InitEvents();
     StartRoutine(SetState(State::Awake));
 }
-
 
 void Game::Start() { StartRoutine(StateNextCO()); }
 

@@ -78,27 +78,30 @@ public:
     // Script building on the hub's lists; scripts are opened with SetStateAction (below).
     static void AddStateAction(State state, engine::Action action);
     template <class Time>
-        requires(!std::same_as<std::invoke_result_t<Time&>, bool> &&
-                 std::convertible_to<std::invoke_result_t<Time&>, float>)
-    static void AddStateAction(State state, engine::Action action, Time time) {
+    requires(!std::same_as<std::invoke_result_t<Time&>, bool> &&
+             std::convertible_to<std::invoke_result_t<Time&>, float>) static void AddStateAction(State state,
+                                                                                                 engine::Action action,
+                                                                                                 Time time) {
         Append(state, ActionTimed{std::function<float()>(std::move(time)), {}, std::move(action)});
     }
     template <class Hold>
-        requires std::same_as<std::invoke_result_t<Hold&>, bool>
-    static void AddStateAction(State state, engine::Action action, Hold hold) {
+    requires std::same_as < std::invoke_result_t<Hold&>,
+    bool > static void AddStateAction(State state, engine::Action action, Hold hold) {
         Append(state, ActionTimed{{}, std::function<bool()>(std::move(hold)), std::move(action)});
     }
     // Log steps: the action writes the text to the engine log, at error level when asError is set.
     static void AddStateAction(State state, std::string log, bool asError);
     template <class Time>
-        requires(!std::same_as<std::invoke_result_t<Time&>, bool> &&
-                 std::convertible_to<std::invoke_result_t<Time&>, float>)
-    static void AddStateAction(State state, std::string log, Time time, bool asError) {
+    requires(!std::same_as<std::invoke_result_t<Time&>, bool> &&
+             std::convertible_to<std::invoke_result_t<Time&>, float>) static void AddStateAction(State state,
+                                                                                                 std::string log,
+                                                                                                 Time time,
+                                                                                                 bool asError) {
         Append(state, ActionTimed{std::function<float()>(std::move(time)), {}, LogAction(std::move(log), asError)});
     }
     template <class Hold>
-        requires std::same_as<std::invoke_result_t<Hold&>, bool>
-    static void AddStateAction(State state, std::string log, Hold hold, bool asError) {
+    requires std::same_as < std::invoke_result_t<Hold&>,
+    bool > static void AddStateAction(State state, std::string log, Hold hold, bool asError) {
         Append(state, ActionTimed{{}, std::function<bool()>(std::move(hold)), LogAction(std::move(log), asError)});
     }
     // Removes the first step whose action equals `action` (same object and method); nothing otherwise.

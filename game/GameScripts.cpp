@@ -74,10 +74,13 @@ void Game::InitEvents() {
     AddStateAction(S::LevelInit, [] {
         if (::GameInput* input = Game::GameInput()) input->LevelInited();
     });
-    AddStateAction(S::LevelInit, "[GAME] Waiting tap to start.", [] {
-        ::GameInput* input = Game::GameInput();
-        return !input || input->TapToStart();
-    }, false);
+    AddStateAction(
+        S::LevelInit, "[GAME] Waiting tap to start.",
+        [] {
+            ::GameInput* input = Game::GameInput();
+            return !input || input->TapToStart();
+        },
+        false);
     AddStateAction(S::LevelInit, [] {
         if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) hud->SetTapToStart(false);
     });
@@ -103,9 +106,8 @@ void Game::InitEvents() {
     AddStateAction(S::End, [] {
         if (::Player* p = Game::Player()) p->GameStateChanged();
     });
-    AddStateAction(S::End, [this] {
-        engine::Log::Info(std::string("[GAME] GAME ENDED! Player: ") + (win ? "WINS!" : "LOSES!"));
-    });
+    AddStateAction(
+        S::End, [this] { engine::Log::Info(std::string("[GAME] GAME ENDED! Player: ") + (win ? "WINS!" : "LOSES!")); });
     AddStateAction(S::End, [this] {
         if (!win) return;
         AudioManager::PlaySfx("win", false);

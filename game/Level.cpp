@@ -9,19 +9,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
+#include "engine/Scalar.h"
 #include "game/Painter.h"
 #include "game/Player.h"
 #include "kit/TransformExtensions.h"
-
 
 // ---- PaintSection ----
 
 Level::PaintSection::PaintSection(int sectionIndex) : index(sectionIndex) {}
 
-Level::PaintSection::PaintSection(int sectionIndex, float startProgress) : index(sectionIndex), progress(startProgress) {}
+Level::PaintSection::PaintSection(int sectionIndex, float startProgress)
+    : index(sectionIndex), progress(startProgress) {}
 
 void Level::PaintSection::SetProgress(float value) { progress = engine::Scalar::Clamp01(value); }
 
@@ -150,7 +150,8 @@ glm::vec3 Level::PlatformPos(int index, float offset) const {
     const int c = ColumnsPerFace();
     const int m = std::max(ColumnOf(index), 0);
     // A face of one column has no spacing to divide: its platform goes to the middle of the face.
-    const float a = c > 1 ? (buildingSide / static_cast<float>(c - 1)) * static_cast<float>(m % c) - buildingSide * 0.5f : 0.0f;
+    const float a =
+        c > 1 ? (buildingSide / static_cast<float>(c - 1)) * static_cast<float>(m % c) - buildingSide * 0.5f : 0.0f;
     return glm::vec3(a, 0.0f, -offset);
 }
 
@@ -267,6 +268,7 @@ void Level::Describe(nlohmann::json& out) const {
     out["floorHeight"] = floorHeight;
     nlohmann::json sections = nlohmann::json::array();
     for (const PaintSection& s : paintProgress)
-        sections.push_back({{"index", s.index}, {"ready", s.painterReady}, {"progress", s.Progress()}, {"paint", s.Paint()}});
+        sections.push_back(
+            {{"index", s.index}, {"ready", s.painterReady}, {"progress", s.Progress()}, {"paint", s.Paint()}});
     out["paintProgress"] = std::move(sections);
 }

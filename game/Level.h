@@ -44,7 +44,7 @@ public:
         float Progress() const { return progress; }
         void SetProgress(float value);  // clamped to [0, 1]
         float Paint() const { return paint; }
-        void SetPaint(float value);  // clamped to [0, 1]
+        void SetPaint(float value);                         // clamped to [0, 1]
         bool Finished() const { return progress >= 1.0f; }  // by travel, not by paint
 
         // The first active painter of the level working this section; null when there is none.
@@ -64,27 +64,27 @@ public:
     Level(const Level& other);
 
     // Designer-set.
-    engine::Ref<Floor> floorPrefab;           // template of one floor; its renderer fixes the section count
-    int floorsNumber = 10;                    // at least 1
-    float floorHeight = 1.0f;                 // vertical distance between floor origins, positive
-    engine::Ref<engine::Node> roofPrefab;     // template of the roof; its parent holds the copy
-    float roofOffset = 0.0f;                  // height of the roof above the top floor's origin
-    std::vector<int> sectionOrder;            // material column painted by each section (and its face)
+    engine::Ref<Floor> floorPrefab;            // template of one floor; its renderer fixes the section count
+    int floorsNumber = 10;                     // at least 1
+    float floorHeight = 1.0f;                  // vertical distance between floor origins, positive
+    engine::Ref<engine::Node> roofPrefab;      // template of the roof; its parent holds the copy
+    float roofOffset = 0.0f;                   // height of the roof above the top floor's origin
+    std::vector<int> sectionOrder;             // material column painted by each section (and its face)
     std::vector<engine::Color> sectionColors;  // paint palette
-    std::vector<int> sectionColorIndexes;     // palette index per material column
-    engine::Ref<::Painter> painterPrefab;     // template of a rig; its parent holds every painter
-    float buildingSide = 0.0f;                // along a face, between the outermost platforms of the face
-    float platformOffset = 0.0f;              // distance of a working platform from the building's axis
-    float platformOffsetStart = 0.0f;         // distance of a hired painter's waiting platform; 0: platformOffset
-    float platformOffsetHStart = 0.0f;        // height of that waiting platform above the painter's root
-    engine::Ref<engine::Node> painterRoute;   // parent of the roof waypoints; Init moves it onto the roof
-    float platformOffsetTop = -0.15f;         // added to the upper paint edge: platform height at progress 0
-    float platformOffsetBot = 0.5f;           // added to the lower paint edge: platform height at progress 1
-    float platformCablesOffset = 0.25f;       // cable tops moved outwards, away from the axis
+    std::vector<int> sectionColorIndexes;      // palette index per material column
+    engine::Ref<::Painter> painterPrefab;      // template of a rig; its parent holds every painter
+    float buildingSide = 0.0f;                 // along a face, between the outermost platforms of the face
+    float platformOffset = 0.0f;               // distance of a working platform from the building's axis
+    float platformOffsetStart = 0.0f;          // distance of a hired painter's waiting platform; 0: platformOffset
+    float platformOffsetHStart = 0.0f;         // height of that waiting platform above the painter's root
+    engine::Ref<engine::Node> painterRoute;    // parent of the roof waypoints; Init moves it onto the roof
+    float platformOffsetTop = -0.15f;          // added to the upper paint edge: platform height at progress 0
+    float platformOffsetBot = 0.5f;            // added to the lower paint edge: platform height at progress 1
+    float platformCablesOffset = 0.25f;        // cable tops moved outwards, away from the axis
 
     // Run time, set up when the level starts (Init).
-    ::Player* player = nullptr;               // owned by the hub; drives the level's unit count
-    std::vector<engine::Ref<Floor>> floors;   // element 0 is the top floor, the last the bottom one
+    ::Player* player = nullptr;                    // owned by the hub; drives the level's unit count
+    std::vector<engine::Ref<Floor>> floors;        // element 0 is the top floor, the last the bottom one
     std::vector<engine::Ref<engine::Node>> roofs;  // the one roof copy
     std::vector<engine::Ref<::Painter>> painters;  // one per section that has a worker; any order
 

@@ -77,7 +77,8 @@ void Painter::Init(Level& owner, int sectionIndex, float progress, const engine:
                 cable.top = CableTop(i);
                 cables[static_cast<std::size_t>(i)] = cable;
                 Level::SectionEvent::Handler follow([this, i](Level::PaintSection& s) {
-                    if (s.index == index && i < static_cast<int>(cables.size())) cables[static_cast<std::size_t>(i)].UpdatePos();
+                    if (s.index == index && i < static_cast<int>(cables.size()))
+                        cables[static_cast<std::size_t>(i)].UpdatePos();
                 });
                 owner.onSectionProgress += follow;
                 cableHandlers.push_back(follow);
@@ -87,7 +88,8 @@ void Painter::Init(Level& owner, int sectionIndex, float progress, const engine:
 
     if (humanReachAnim) {
         SetPosition(index, progress, owner.platformOffsetStart);
-        if (platform) platform->SetLocalPosition(platform->LocalPosition() + glm::vec3(0.0f, owner.platformOffsetHStart, 0.0f));
+        if (platform)
+            platform->SetLocalPosition(platform->LocalPosition() + glm::vec3(0.0f, owner.platformOffsetHStart, 0.0f));
         StartRoutine(HumanReachPlatform());
     } else {
         SetPosition(index, progress, 0.0f);
@@ -129,7 +131,8 @@ void Painter::SectionProgress(Level::PaintSection& section) {
 
 void Painter::SectionCompleted(Level::PaintSection& section) {
     if (section.index != index) return;
-    if (Level* owner = level.Get()) owner->onSectionProgress -= Level::SectionEvent::Handler::Bind(this, &Painter::SectionProgress);
+    if (Level* owner = level.Get())
+        owner->onSectionProgress -= Level::SectionEvent::Handler::Bind(this, &Painter::SectionProgress);
     SetTrigger("stop");
     for (Cable& cable : cables) cable.Remove();
     if (platform) StartRoutine(PlatformMove(glm::vec3(0.0f, sinkHeight, 0.0f), platform->LocalPosition(), sinkSpeed));
@@ -182,7 +185,8 @@ engine::Routine Painter::HumanStartPainting() {
     if (human && platform) human->SetPositionAndRotation(platform->Position(), platform->Rotation());
     if (Level* owner = level.Get()) {
         auto& sections = owner->PaintProgress();
-        if (index >= 0 && index < static_cast<int>(sections.size())) sections[static_cast<std::size_t>(index)].painterReady = true;
+        if (index >= 0 && index < static_cast<int>(sections.size()))
+            sections[static_cast<std::size_t>(index)].painterReady = true;
     }
     SetTrigger("paint");
 }

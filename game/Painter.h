@@ -47,14 +47,14 @@ public:
     Painter(const Painter& other);
 
     // Designer-set parts of the rig.
-    engine::Ref<engine::Node> platform;                     // the gondola, a child of the root
-    engine::Ref<engine::Node> cablePrefab;                  // template of one cable; its parent holds the copies
+    engine::Ref<engine::Node> platform;                       // the gondola, a child of the root
+    engine::Ref<engine::Node> cablePrefab;                    // template of one cable; its parent holds the copies
     std::vector<engine::Ref<engine::Node>> cableAttachments;  // on the platform; an even count
-    engine::Ref<engine::MeshRenderer> brushRenderer;        // shows the section's colour
-    engine::Ref<engine::Node> brushLoc;                     // the brush tip
-    engine::Ref<engine::Node> human;                        // the worker
-    float humanSpeed = 1.0f;                                // walking speed, units per second
-    engine::Ref<engine::Animator> humanA;                   // triggers "run", "stop", "paint"; speed follows the boost
+    engine::Ref<engine::MeshRenderer> brushRenderer;          // shows the section's colour
+    engine::Ref<engine::Node> brushLoc;                       // the brush tip
+    engine::Ref<engine::Node> human;                          // the worker
+    float humanSpeed = 1.0f;                                  // walking speed, units per second
+    engine::Ref<engine::Animator> humanA;  // triggers "run", "stop", "paint"; speed follows the boost
 
     int Index() const { return index; }  // the paint section this rig works
     // World height of the brush tip; 0 without one.
@@ -112,5 +112,5 @@ private:
     std::vector<engine::Ref<engine::Node>> cablesPool;
     std::vector<Cable> cables;
     std::vector<Level::SectionEvent::Handler> cableHandlers;  // as subscribed, to take them back
-    engine::Ref<Level> subscribedTo;                           // the level holding this rig's handlers
+    engine::Ref<Level> subscribedTo;                          // the level holding this rig's handlers
 };

@@ -7,14 +7,13 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Log.h"
-#include "engine/Scalar.h"
 #include "engine/Prefs.h"
+#include "engine/Scalar.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
 #include "game/Painter.h"
 #include "game/UpgradeProgress.h"
 #include "kit/KitCulture.h"
-
 
 namespace {
 

@@ -20,7 +20,7 @@ class Painter;
 
 class Player {
 public:
-    Player();  // all levels 1, money and experience 0, the default handlers
+    Player();                        // all levels 1, money and experience 0, the default handlers
     Player(const Player&) = delete;  // handlers are bound to this object
     Player& operator=(const Player&) = delete;
 
@@ -32,16 +32,16 @@ public:
     static constexpr const char* keyMoney = "player:money";
     static constexpr const char* keyXp = "player:xp";
 
-    engine::Event<int, int> onScoreChange;               // old, new; when the score changes
-    Level::SectionEvent onSectionProgress;               // raised by the building's paint step
+    engine::Event<int, int> onScoreChange;  // old, new; when the score changes
+    Level::SectionEvent onSectionProgress;  // raised by the building's paint step
     Level::SectionEvent onSectionFloorCompleted;
     Level::SectionEvent onSectionCompleted;
-    engine::Event<int> onLvlUp;                          // new player level; on every assignment
-    engine::Event<int> onLvlUpSpeed;                     // new level; only when it rises
+    engine::Event<int> onLvlUp;       // new player level; on every assignment
+    engine::Event<int> onLvlUpSpeed;  // new level; only when it rises
     engine::Event<int> onLvlUpMoney;
     engine::Event<int> onLvlUpUnit;
-    engine::Event<float, float> onMoneyChange;           // old, new; on every assignment
-    engine::Event<float> onXpChange;                     // new value; on every assignment
+    engine::Event<float, float> onMoneyChange;  // old, new; on every assignment
+    engine::Event<float> onXpChange;            // new value; on every assignment
 
     float speedMultiplier = 1.0f;     // tap boost of the painting speed: 3 after a tap, eased back to 1
     float speedMultiplierVel = 0.0f;  // velocity of that easing

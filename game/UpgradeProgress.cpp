@@ -11,9 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
-
 namespace {
-
 
 // The decimal separator of the user's environment locale (LANG, LC_ALL, LC_NUMERIC), read once.
 // An unknown or broken locale name falls back to ".".

@@ -13,9 +13,13 @@ void CameraDrag::Update() {
     if (engine::Input::TouchCount() == 1) {
         const engine::Touch& touch = engine::Input::GetTouch(0);
         switch (touch.phase) {
-            case engine::TouchPhase::Began: StartDrag(touch.position); break;
+            case engine::TouchPhase::Began:
+                StartDrag(touch.position);
+                break;
             case engine::TouchPhase::Moved:
-            case engine::TouchPhase::Stationary: DoDrag(touch.position); break;
+            case engine::TouchPhase::Stationary:
+                DoDrag(touch.position);
+                break;
             default:
                 if (dragging) EndDrag();
                 break;
@@ -24,7 +28,7 @@ void CameraDrag::Update() {
         EndDrag();
     }
     input = engine::Scalar::SmoothDamp(input, InputTarget(), inputVel, smoothTime, engine::Scalar::Infinity,
-                                      engine::Time::DeltaTime());
+                                       engine::Time::DeltaTime());
 }
 
 void CameraDrag::StartDrag(glm::vec2 pointerPos) {

@@ -5,9 +5,9 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Input.h"
-#include "engine/Scalar.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
@@ -15,7 +15,9 @@
 #include "input/CameraDrag.h"
 #include "input/UiHoverListener.h"
 
-GameInput::GameInput() { onTap += [](glm::vec2) {}; }
+GameInput::GameInput() {
+    onTap += [](glm::vec2) {};
+}
 
 void GameInput::DeclareRefs(const engine::RefRemap& remap) {
     remap(cameraDrag);
@@ -33,7 +35,9 @@ float GameInput::CamHeightMax() const {
     return level ? level->HeightMax() : 0.0f;
 }
 
-void GameInput::SetCamHeight(float height) { camHeight = engine::Scalar::Clamp(height, CamHeightMin(), CamHeightMax()); }
+void GameInput::SetCamHeight(float height) {
+    camHeight = engine::Scalar::Clamp(height, CamHeightMin(), CamHeightMax());
+}
 
 float GameInput::CamHeightTime() const { return Game::StateCurrent() == Game::State::Play ? 0.001f : 1.0f; }
 
@@ -110,8 +114,8 @@ void GameInput::CameraUpdatePos(bool instant) {
         cameraHolder->SetLocalPosition(target);
     } else {
         cameraHolder->SetLocalPosition(engine::Scalar::SmoothDamp(cameraHolder->LocalPosition(), target, camHeightVel,
-                                                                 CamHeightTime(), engine::Scalar::Infinity,
-                                                                 engine::Time::DeltaTime()));
+                                                                  CamHeightTime(), engine::Scalar::Infinity,
+                                                                  engine::Time::DeltaTime()));
     }
     float lo = CamHeightMin();
     float hi = CamHeightMax();
@@ -119,9 +123,9 @@ void GameInput::CameraUpdatePos(bool instant) {
     if (!camTransf) return;
     camTransf->SetLocalRotation(engine::Quat::AngleAxis(engine::Scalar::Lerp(25.0f, 5.0f, h), {1.0f, 0.0f, 0.0f}));
     glm::quat r = camTransf->Rotation();
-    camTransf->SetLocalPosition(camLocPos +
-                                glm::vec3(0.0f, engine::Scalar::Lerp(0.5f, 0.0f, h), engine::Scalar::Lerp(1.0f, 0.0f, h)) +
-                                r * camShakeOffset);
+    camTransf->SetLocalPosition(
+        camLocPos + glm::vec3(0.0f, engine::Scalar::Lerp(0.5f, 0.0f, h), engine::Scalar::Lerp(1.0f, 0.0f, h)) +
+        r * camShakeOffset);
 }
 
 void GameInput::CameraPositionH(float posChange) {
@@ -149,7 +153,7 @@ void GameInput::Shake(float duration, float force) {
         [this, force](float t) {
             shakeTime = t;
             camShakeOffset = engine::Scalar::SmoothDamp(camShakeOffset, shakeTarget_, camShakeOffsetVel, 0.01f,
-                                                       engine::Scalar::Infinity, engine::Time::DeltaTime());
+                                                        engine::Scalar::Infinity, engine::Time::DeltaTime());
             if (glm::distance(camShakeOffset, shakeTarget_) < 0.05f) {
                 float u = engine::RandomSource::Shared().Range(-force, force);
                 shakeTarget_ = {(1.0f - 0.5f * t) * u, 0.0f, 0.0f};

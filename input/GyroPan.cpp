@@ -26,5 +26,5 @@ void GyroPan::Update() {
     glm::vec3 r = engine::Input::Gyro().rotationRate;
     panTarget = engine::Vector::ClampMagnitude(panTarget + glm::vec3(r.y, -r.x, 0.0f) * gyroSensitivity, maxPan);
     GetNode()->SetLocalPosition(engine::Scalar::SmoothDamp(GetNode()->LocalPosition(), panTarget, panVel, 0.05f,
-                                                          engine::Scalar::Infinity, engine::Time::DeltaTime()));
+                                                           engine::Scalar::Infinity, engine::Time::DeltaTime()));
 }

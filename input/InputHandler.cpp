@@ -14,10 +14,14 @@ void InputHandler::Update() {
                 pointer.y / static_cast<float>(engine::Screen::Height())};
     mouseScrollDelta = engine::Input::MouseScrollDelta();
     constexpr int middle = 2;
-    if (engine::Input::GetMouseButtonDown(middle)) pan = InputState::Down;
-    else if (engine::Input::GetMouseButtonUp(middle)) pan = InputState::Up;
-    else if (engine::Input::GetMouseButton(middle)) pan = InputState::Pressed;
-    else pan = InputState::NONE;
+    if (engine::Input::GetMouseButtonDown(middle))
+        pan = InputState::Down;
+    else if (engine::Input::GetMouseButtonUp(middle))
+        pan = InputState::Up;
+    else if (engine::Input::GetMouseButton(middle))
+        pan = InputState::Pressed;
+    else
+        pan = InputState::NONE;
 }
 
 void InputHandler::ResetForTests() {

@@ -43,8 +43,8 @@ void JoystickInput::OnDrag(const engine::PointerEvent& e) {
     glm::vec2 p = e.position;
     if (!dragging) {
         dragging = true;
-        glm::vec2 anchor = p / glm::vec2(static_cast<float>(engine::Screen::Width()),
-                                          static_cast<float>(engine::Screen::Height()));
+        glm::vec2 anchor =
+            p / glm::vec2(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
         if (rectBkg) rectBkg->SetAnchors(anchor, anchor);
         posCenter = {p.x, p.y, 0.0f};
         MoveStep(glm::vec3(0.0f), true);

@@ -82,7 +82,8 @@ engine::Routine AnimatedReference::SpeedChange(float target) {
         }
         const float dt = GetWorld().Clock().DeltaTime();
         for (engine::AnimationState& state : *a) {
-            animSpeed = engine::Scalar::SmoothDamp(state.Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity, dt);
+            animSpeed =
+                engine::Scalar::SmoothDamp(state.Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity, dt);
             state.SetSpeed(animSpeed);
         }
         co_await engine::NextFrame();

@@ -37,7 +37,7 @@ engine::Routine AnimatorReference::SpeedChange(float target) {
             break;
         }
         a->SetSpeed(engine::Scalar::SmoothDamp(a->Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity,
-                                              GetWorld().Clock().DeltaTime()));
+                                               GetWorld().Clock().DeltaTime()));
         co_await engine::NextFrame();
     }
     speedChange = {};

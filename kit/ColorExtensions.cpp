@@ -12,9 +12,12 @@ glm::vec3 ColorExtensions::ToHSV(const engine::Color& color) {
     const float saturation = max > 0.0f ? delta / max : 0.0f;
     float hue = 0.0f;
     if (delta > 0.0f) {
-        if (max == r) hue = (g - b) / delta;
-        else if (max == g) hue = 2.0f + (b - r) / delta;
-        else hue = 4.0f + (r - g) / delta;
+        if (max == r)
+            hue = (g - b) / delta;
+        else if (max == g)
+            hue = 2.0f + (b - r) / delta;
+        else
+            hue = 4.0f + (r - g) / delta;
         hue /= 6.0f;
         if (hue < 0.0f) hue += 1.0f;
         if (hue >= 1.0f) hue -= 1.0f;

@@ -19,12 +19,16 @@ public:
         KeyFrameSerializable() = default;
         // Copies the key's six values.
         explicit KeyFrameSerializable(const engine::Curve::Key& key)
-            : time(key.time), value(key.value), inTangent(key.inTangent), outTangent(key.outTangent),
-              inWeight(key.inWeight), outWeight(key.outWeight) {}
+            : time(key.time),
+              value(key.value),
+              inTangent(key.inTangent),
+              outTangent(key.outTangent),
+              inWeight(key.inWeight),
+              outWeight(key.outWeight) {}
         engine::Curve::Key ToKeyFrame() const { return {time, value, inTangent, outTangent, inWeight, outWeight}; }
         bool operator==(const KeyFrameSerializable&) const = default;
     };
 
-    std::string id;      // the curve's name
+    std::string id;  // the curve's name
     engine::Curve curve;
 };

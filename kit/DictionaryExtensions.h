@@ -40,7 +40,10 @@ std::string DictionaryExtensions::EntryText(const T& value) {
         return value ? std::string(value) : std::string("NULL");
     } else if constexpr (std::is_pointer_v<T>) {
         return value ? EntryText(*value) : std::string("NULL");
-    } else if constexpr (requires { typename T::element_type; value.get(); }) {  // smart pointers
+    } else if constexpr (requires {
+                             typename T::element_type;
+                             value.get();
+                         }) {  // smart pointers
         return value ? EntryText(*value) : std::string("NULL");
     } else if constexpr (objectExtensionsDetail::IsOptional<T>::value) {
         return value ? EntryText(*value) : std::string("NULL");

@@ -70,7 +70,8 @@ std::string FileLoader::LoadFile(std::string_view fileName, std::string_view ext
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) {
-        engine::Log::Error("[FILE LOADER] ERROR: file at path '" + path + "' could not be read, returning empty string.");
+        engine::Log::Error("[FILE LOADER] ERROR: file at path '" + path +
+                           "' could not be read, returning empty string.");
         return std::string();
     }
     std::string content = std::move(text).str();

@@ -44,17 +44,22 @@ bool GameData::Read(std::string_view text, std::string_view source, GameData& re
         return false;
     }
     if (const auto it = json.find("debug"); it != json.end()) {
-        if (it->is_string()) record.debug = it->get<std::string>();
-        else WrongKind("debug", "a string", source);
+        if (it->is_string())
+            record.debug = it->get<std::string>();
+        else
+            WrongKind("debug", "a string", source);
     }
     if (const auto it = json.find("intData"); it != json.end()) {
-        const bool fits = (it->is_number_integer() && !it->is_number_unsigned() &&
-                           it->get<long long>() >= std::numeric_limits<int>::min() &&
-                           it->get<long long>() <= std::numeric_limits<int>::max()) ||
-                          (it->is_number_unsigned() && it->get<unsigned long long>() <=
-                                                           static_cast<unsigned long long>(std::numeric_limits<int>::max()));
-        if (fits) record.intData = static_cast<int>(it->get<long long>());
-        else WrongKind("intData", "a 32-bit integer", source);
+        const bool fits =
+            (it->is_number_integer() && !it->is_number_unsigned() &&
+             it->get<long long>() >= std::numeric_limits<int>::min() &&
+             it->get<long long>() <= std::numeric_limits<int>::max()) ||
+            (it->is_number_unsigned() &&
+             it->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max()));
+        if (fits)
+            record.intData = static_cast<int>(it->get<long long>());
+        else
+            WrongKind("intData", "a 32-bit integer", source);
     }
     return true;
 }
@@ -66,7 +71,8 @@ void GameData::Init() {
         return;
     }
     const std::string text = FileLoader::LoadJson(fileName);
-    const std::string path = FileLoader::Path(std::string(FileLoader::jsonPath) + std::string(fileName), FileLoader::jsonExt);
+    const std::string path =
+        FileLoader::Path(std::string(FileLoader::jsonPath) + std::string(fileName), FileLoader::jsonExt);
     data = GameData();
     if (!Read(text, path, *data)) return;
     engine::Log::Info("[GAME DATA] Game data loaded from database json file 'gameData'. Load result is '" +

@@ -38,8 +38,8 @@ void InstantiatedCoroutine::StartRealtime(float time, StepFunction step, engine:
     StartRun(time, std::move(step), std::move(callback), ignoreOldCallback, true);
 }
 
-void InstantiatedCoroutine::StartRun(float time, StepFunction step, engine::Action newCallback,
-                                     bool ignoreOldCallback, bool realtime) {
+void InstantiatedCoroutine::StartRun(float time, StepFunction step, engine::Action newCallback, bool ignoreOldCallback,
+                                     bool realtime) {
     Stop(ignoreOldCallback);
     // The old callback may itself have started a run; this start supersedes it.
     if (stored_) Stop(true);

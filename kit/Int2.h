@@ -69,7 +69,9 @@ struct Int2 {
     }
 
     // Two's-complement wrap of a 64-bit intermediate into 32 bits.
-    static constexpr std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+    static constexpr std::int32_t Wrap(std::int64_t v) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
     // Integer division truncating towards zero; a divisor of 0 gives 0.
     static constexpr std::int32_t Divide(std::int32_t a, std::int32_t b) {
         return b == 0 ? 0 : Wrap(std::int64_t{a} / b);
@@ -77,7 +79,9 @@ struct Int2 {
 
 private:
     static constexpr std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
-    static constexpr std::int32_t Saturate(std::int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v); }
+    static constexpr std::int32_t Saturate(std::int64_t v) {
+        return v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
+    }
 };
 
 inline constexpr Int2 Int2::zero{0, 0};

@@ -22,9 +22,7 @@ Int2 Int2Extensions::Max(std::span<const Int2> cells) {
     return result;
 }
 
-bool Int2Extensions::Has(std::span<const Int2> cells, const Int2& element) {
-    return Has(cells, element.x, element.y);
-}
+bool Int2Extensions::Has(std::span<const Int2> cells, const Int2& element) { return Has(cells, element.x, element.y); }
 
 bool Int2Extensions::Has(std::span<const Int2> cells, std::int32_t x, std::int32_t y) {
     return std::any_of(cells.begin(), cells.end(), [&](const Int2& c) { return c.Equals(x, y); });
@@ -36,9 +34,8 @@ bool Int2Extensions::Fits(std::span<const Int2> cells, std::int32_t xPos, std::i
     // area, in time that does not grow with the area's size.
     const std::int64_t xEnd = std::int64_t{xPos} + xSize;
     const std::int64_t yEnd = std::int64_t{yPos} + ySize;
-    return std::none_of(cells.begin(), cells.end(), [&](const Int2& c) {
-        return c.x >= xPos && c.x < xEnd && c.y >= yPos && c.y < yEnd;
-    });
+    return std::none_of(cells.begin(), cells.end(),
+                        [&](const Int2& c) { return c.x >= xPos && c.x < xEnd && c.y >= yPos && c.y < yEnd; });
 }
 
 Int2 Int2Extensions::Average(std::span<const Int2> cells) {

@@ -35,8 +35,10 @@ std::string FormatGeneral(T value, int digits) {
 std::string TenthOf(std::string_view text) {
     std::string digits(text);
     std::size_t point = digits.find('.');
-    if (point == std::string::npos) point = std::min(digits.find_first_of("eE"), digits.size());
-    else digits.erase(point, 1);
+    if (point == std::string::npos)
+        point = std::min(digits.find_first_of("eE"), digits.size());
+    else
+        digits.erase(point, 1);
     if (point <= 1) return (point == 0 ? "0.0" : "0.") + digits;
     digits.insert(point - 1, 1, '.');
     return digits;

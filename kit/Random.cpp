@@ -11,8 +11,8 @@
 namespace {
 
 std::int32_t TickCount() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms.count()));
 }
 

@@ -72,7 +72,8 @@ std::string TimerStrings::FormatNumber(std::int64_t value, std::string_view patt
         zeroSeen = zeroSeen || p.zero;
         if (zeroSeen) ++forced;  // every position from the first "0" on shows a digit
     }
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
     if (digits.size() < forced) digits.insert(0, forced - digits.size(), '0');
 
@@ -85,8 +86,10 @@ std::string TimerStrings::FormatNumber(std::int64_t value, std::string_view patt
         }
         // Positions are filled from the right; the first one also takes the digits that have no position.
         const std::size_t fromRight = positions - position;  // this position's place, 1 = last
-        if (position == 0 && digits.size() > positions) out.append(digits, 0, digits.size() - positions + 1);
-        else if (digits.size() >= fromRight) out += digits[digits.size() - fromRight];
+        if (position == 0 && digits.size() > positions)
+            out.append(digits, 0, digits.size() - positions + 1);
+        else if (digits.size() >= fromRight)
+            out += digits[digits.size() - fromRight];
         ++position;
     }
     return out;
@@ -151,7 +154,8 @@ std::string TimerStrings::GetTimerTo(nanoseconds duration, bool withSign, TimerF
             if (totalDays == 0) text += Pad(secs) + L[3];
             return text;
         }
-        case TimerFormat::CompactMS: return sign + Pad(minutes) + ":" + Pad(secs);
+        case TimerFormat::CompactMS:
+            return sign + Pad(minutes) + ":" + Pad(secs);
         case TimerFormat::TotalHM:
             return sign + Pad(totalHours) + stringExtensions::ToLowerInvariant(L[1]) + Pad(minutes) +
                    stringExtensions::ToLowerInvariant(L[2]);

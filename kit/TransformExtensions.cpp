@@ -93,5 +93,6 @@ void TransformExtensions::GetALLChilds(engine::Node* parent, std::vector<engine:
 }
 
 void TransformExtensions::FindALLChilds(engine::Node* parent, std::string_view name, std::vector<engine::Node*>& list) {
-    GetALLChilds(parent, [name](engine::Node* n) { return n->Name() == name; }, list);
+    GetALLChilds(
+        parent, [name](engine::Node* n) { return n->Name() == name; }, list);
 }

@@ -62,8 +62,7 @@ public:
     // (through rectOf), the spacing between them and the right padding; its height is kept.
     template <class T>
     static void SetPoolListLayoutHorizontal(engine::Node* parent, T* templ, engine::UiRect* holder,
-                                            const engine::HorizontalLayoutGroup* layoutGroup, int count,
-                                            Pool<T>& pool,
+                                            const engine::HorizontalLayoutGroup* layoutGroup, int count, Pool<T>& pool,
                                             const std::type_identity_t<std::function<engine::UiRect*(T*)>>& rectOf,
                                             const InitPoolObj<T>& initPoolObj = nullptr, bool inversePoolInit = false);
 
@@ -138,7 +137,8 @@ template <class M>
 M* TransformExtensions::MakeMember(engine::Node* parent, M* templ, bool oneScale) {
     engine::Node* source = TemplateNode(templ);
     if (!source) return nullptr;
-    engine::Node* copy = InstantiateAsChild(parent, source, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), oneScale);
+    engine::Node* copy =
+        InstantiateAsChild(parent, source, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), oneScale);
     if constexpr (std::is_same_v<M, engine::Node>) {
         return copy;
     } else {
@@ -156,8 +156,8 @@ void TransformExtensions::DropDestroyed(Pool<M>& pool) {
 }
 
 template <class M>
-void TransformExtensions::SetPool(engine::Node* parent, M* templ, int count, Pool<M>& pool,
-                                  const InitPoolObj<M>& init, bool inverse, bool oneScale) {
+void TransformExtensions::SetPool(engine::Node* parent, M* templ, int count, Pool<M>& pool, const InitPoolObj<M>& init,
+                                  bool inverse, bool oneScale) {
     DropDestroyed(pool);
     if (engine::Node* t = TemplateNode(templ)) t->SetActive(false);
     for (std::size_t p = 0; p < pool.size(); ++p)
@@ -186,9 +186,9 @@ void TransformExtensions::AddPool(engine::Node* parent, M* templ, int add, Pool<
     std::size_t used = 0;
     for (std::size_t i = 0; i < pool.size(); ++i) {
         if (engine::Node* n = NodeOf(pool[i].Get()); !n || !n->ActiveSelf()) continue;
-        if (i != used) std::rotate(pool.begin() + static_cast<std::ptrdiff_t>(used),
-                                   pool.begin() + static_cast<std::ptrdiff_t>(i),
-                                   pool.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        if (i != used)
+            std::rotate(pool.begin() + static_cast<std::ptrdiff_t>(used), pool.begin() + static_cast<std::ptrdiff_t>(i),
+                        pool.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         used++;
     }
     const int first = static_cast<int>(used);
@@ -225,11 +225,10 @@ void TransformExtensions::AddPoolList(engine::Node* parent, T* templ, int add, P
 }
 
 template <class T>
-void TransformExtensions::SetPoolListLayoutHorizontal(engine::Node* parent, T* templ, engine::UiRect* holder,
-                                                      const engine::HorizontalLayoutGroup* layoutGroup, int count,
-                                                      Pool<T>& pool,
-                                                      const std::type_identity_t<std::function<engine::UiRect*(T*)>>& rectOf,
-                                                      const InitPoolObj<T>& initPoolObj, bool inversePoolInit) {
+void TransformExtensions::SetPoolListLayoutHorizontal(
+    engine::Node* parent, T* templ, engine::UiRect* holder, const engine::HorizontalLayoutGroup* layoutGroup, int count,
+    Pool<T>& pool, const std::type_identity_t<std::function<engine::UiRect*(T*)>>& rectOf,
+    const InitPoolObj<T>& initPoolObj, bool inversePoolInit) {
     float width = layoutGroup ? layoutGroup->Padding().left : 0.0f;
     const float spacing = layoutGroup ? layoutGroup->Spacing() : 0.0f;
     SetPoolList<T>(

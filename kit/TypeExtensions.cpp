@@ -25,13 +25,18 @@ struct TypeDescription {
 // double and long double.
 template <class T>
 int RankOf() {
-    if constexpr (std::is_same_v<T, bool>) return 0;
-    else if constexpr (std::is_floating_point_v<T>) return std::is_same_v<T, float> ? 5 : std::is_same_v<T, double> ? 6 : 7;
-    else if constexpr (sizeof(T) <= 1) return 1;
+    if constexpr (std::is_same_v<T, bool>)
+        return 0;
+    else if constexpr (std::is_floating_point_v<T>)
+        return std::is_same_v<T, float> ? 5 : std::is_same_v<T, double> ? 6 : 7;
+    else if constexpr (sizeof(T) <= 1)
+        return 1;
     else if constexpr (sizeof(T) == 2)
         return std::is_same_v<T, char16_t> || std::is_same_v<T, wchar_t> ? 1 : 2;
-    else if constexpr (sizeof(T) == 4) return 3;
-    else return 4;
+    else if constexpr (sizeof(T) == 4)
+        return 3;
+    else
+        return 4;
 }
 
 struct Registry {
@@ -152,8 +157,8 @@ std::vector<TypeExtensions::ConversionOperator> TypeExtensions::Operators(std::t
     return out;
 }
 
-bool TypeExtensions::IsCastDefined(std::type_index type, const OperatorSide& baseType,
-                                   const OperatorSide& derivedType, bool implicitly, bool lookInBase) {
+bool TypeExtensions::IsCastDefined(std::type_index type, const OperatorSide& baseType, const OperatorSide& derivedType,
+                                   bool implicitly, bool lookInBase) {
     const auto ops = Operators(type, lookInBase);
     return std::any_of(ops.begin(), ops.end(), [&](const ConversionOperator& op) {
         return Qualifies(op, implicitly) && IsAssignableFrom(baseType(op), derivedType(op));
@@ -184,7 +189,7 @@ std::string TypeExtensions::Name(std::type_index type) {
     if (type == std::type_index(typeid(std::string))) return "std::string";
     if (type == std::type_index(typeid(std::string_view))) return "std::string_view";
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }

@@ -85,9 +85,12 @@ bool objectExtensions::TryGetText(const std::any& o, std::string& out) {
         return true;
     }
     const char* c = nullptr;
-    if (const auto* p = std::any_cast<const char*>(&o)) c = *p;
-    else if (const auto* q = std::any_cast<char*>(&o)) c = *q;
-    else return false;
+    if (const auto* p = std::any_cast<const char*>(&o))
+        c = *p;
+    else if (const auto* q = std::any_cast<char*>(&o))
+        c = *q;
+    else
+        return false;
     if (!c) return false;
     out = c;
     return true;
@@ -148,7 +151,8 @@ std::any objectExtensions::JsonDeserialize(std::string_view s) {
     const char tag = s.front();
     const std::string_view rest = s.substr(1);
     switch (tag) {
-        case 'n': return std::any();
+        case 'n':
+            return std::any();
         case 'i':
             if (const auto v = KitCulture::ParseInt(rest)) return std::any(*v);
             return FailedNumber("Integer", rest);
@@ -158,7 +162,8 @@ std::any objectExtensions::JsonDeserialize(std::string_view s) {
         case 'd':
             if (const auto v = KitCulture::ParseDouble(rest)) return std::any(*v);
             return FailedNumber("Double", rest);
-        case 's': return std::any(std::string(rest));
+        case 's':
+            return std::any(std::string(rest));
         case 'b':
             if (const auto v = KitCulture::ParseBool(rest)) return std::any(*v);
             throw std::invalid_argument("objectExtensions::JsonDeserialize: '" + std::string(rest) +

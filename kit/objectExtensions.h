@@ -77,7 +77,7 @@ template <class T>
 concept Formattable = fmt::is_formattable<T>::value;
 template <class T>
 concept WideCharacter = std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
-                        std::is_same_v<T, char32_t>;
+    std::is_same_v<T, char32_t>;
 // One code point as UTF-8; a value that is no code point (a lone surrogate, beyond U+10FFFF) gives U+FFFD.
 inline std::string Utf8(char32_t c) {
     std::string out;
@@ -93,25 +93,40 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 std::string objectExtensions::ToText(const T& value) {
     using namespace objectExtensionsDetail;
-    if constexpr (std::is_same_v<T, std::any>) return ToText(static_cast<const std::any&>(value));
-    else if constexpr (std::is_same_v<T, bool>) return KitCulture::Format(value);
-    else if constexpr (std::is_same_v<T, char>) return std::string(1, value);
-    else if constexpr (WideCharacter<T>) return Utf8(static_cast<char32_t>(value));
-    else if constexpr (KitInteger<T>) return KitCulture::Format(value);
-    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return KitCulture::Format(value);
-    else if constexpr (std::is_same_v<T, long double>) return KitCulture::Format(static_cast<double>(value));
-    else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) return value ? std::string(value) : std::string();
-    else if constexpr (std::is_convertible_v<const T&, std::string_view>) return std::string(std::string_view(value));
-    else if constexpr (std::is_enum_v<T>) return KitCulture::Format(static_cast<std::underlying_type_t<T>>(value));
-    else if constexpr (IsOptional<T>::value) return value ? ToText(*value) : std::string();
-    else if constexpr (HasLog<T>) return std::string(value.Log());
-    else if constexpr (Formattable<T>) return fmt::format("{}", value);
-    else return TypeExtensions::Name(typeid(T));
+    if constexpr (std::is_same_v<T, std::any>)
+        return ToText(static_cast<const std::any&>(value));
+    else if constexpr (std::is_same_v<T, bool>)
+        return KitCulture::Format(value);
+    else if constexpr (std::is_same_v<T, char>)
+        return std::string(1, value);
+    else if constexpr (WideCharacter<T>)
+        return Utf8(static_cast<char32_t>(value));
+    else if constexpr (KitInteger<T>)
+        return KitCulture::Format(value);
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return KitCulture::Format(value);
+    else if constexpr (std::is_same_v<T, long double>)
+        return KitCulture::Format(static_cast<double>(value));
+    else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
+        return value ? std::string(value) : std::string();
+    else if constexpr (std::is_convertible_v<const T&, std::string_view>)
+        return std::string(std::string_view(value));
+    else if constexpr (std::is_enum_v<T>)
+        return KitCulture::Format(static_cast<std::underlying_type_t<T>>(value));
+    else if constexpr (IsOptional<T>::value)
+        return value ? ToText(*value) : std::string();
+    else if constexpr (HasLog<T>)
+        return std::string(value.Log());
+    else if constexpr (Formattable<T>)
+        return fmt::format("{}", value);
+    else
+        return TypeExtensions::Name(typeid(T));
 }
 
 template <class T>
 void objectExtensions::RegisterText(std::function<std::string(const T&)> text) {
-    RegisterTextForm(typeid(T), [text = std::move(text)](const std::any& o) { return text(std::any_cast<const T&>(o)); });
+    RegisterTextForm(typeid(T),
+                     [text = std::move(text)](const std::any& o) { return text(std::any_cast<const T&>(o)); });
 }
 
 template <class Map, class KeyParser, class ValueParser>

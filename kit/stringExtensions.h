@@ -10,7 +10,9 @@ class stringExtensions {
 public:
     // The first character in upper case and every other one in lower case; "" for none or empty.
     static std::string ToUppercaseFirst(std::string_view s);
-    static std::string ToUppercaseFirst(const char* s) { return s ? ToUppercaseFirst(std::string_view(s)) : std::string(); }
+    static std::string ToUppercaseFirst(const char* s) {
+        return s ? ToUppercaseFirst(std::string_view(s)) : std::string();
+    }
 
     static std::string ToLowerInvariant(std::string_view s);
     static std::string ToUpperInvariant(std::string_view s);

@@ -10,8 +10,8 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -92,8 +92,7 @@ void CanvasCoreManager::InitUi() {
         player->onScoreChange += engine::Event<int, int>::Handler::Bind(this, &CanvasCoreManager::GoalBarUpdate);
         if (GameInput* input = Game::GameInput())
             input->onTap += engine::Event<glm::vec2>::Handler::Bind(this, &CanvasCoreManager::ClickBackground);
-        player->onMoneyChange +=
-            engine::Event<float, float>::Handler::Bind(this, &CanvasCoreManager::OnMoneyChanged);
+        player->onMoneyChange += engine::Event<float, float>::Handler::Bind(this, &CanvasCoreManager::OnMoneyChanged);
         player->onLvlUp += engine::Event<int>::Handler::Bind(this, &CanvasCoreManager::OnLevelChanged);
         const auto upgrade = engine::Event<int>::Handler::Bind(this, &CanvasCoreManager::OnUpgradeLevel);
         player->onLvlUpSpeed += upgrade;

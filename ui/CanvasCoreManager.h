@@ -49,12 +49,12 @@ public:
     engine::Ref<engine::Node> levelUpBtn;
     engine::Ref<engine::Text> moneyText;
     engine::Ref<engine::Text> playerLevelText;
-    engine::Ref<engine::UiImage> goalBar;          // filled image
-    engine::Ref<engine::Node> effectLayer;       // parent of the money effects (screen-overlay canvas)
-    engine::Ref<engine::Node> moneyEffect;       // template; carries a FadeOutEffect
-    engine::Ref<engine::Node> tapEffect;         // template; switches itself off when played
-    engine::Ref<engine::Node> tapEffectHolder;   // parent of the tap effects (world space)
-    engine::Ref<engine::Node> moneyRainEffect;   // shown when a level-up is collected
+    engine::Ref<engine::UiImage> goalBar;       // filled image
+    engine::Ref<engine::Node> effectLayer;      // parent of the money effects (screen-overlay canvas)
+    engine::Ref<engine::Node> moneyEffect;      // template; carries a FadeOutEffect
+    engine::Ref<engine::Node> tapEffect;        // template; switches itself off when played
+    engine::Ref<engine::Node> tapEffectHolder;  // parent of the tap effects (world space)
+    engine::Ref<engine::Node> moneyRainEffect;  // shown when a level-up is collected
     glm::quat rotation_1{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 position_1{0.0f};
     glm::quat rotation_2{1.0f, 0.0f, 0.0f, 0.0f};
@@ -67,11 +67,11 @@ public:
     engine::Ref<engine::Node> levelUpMoneyEffect;
 
     // ---- run time ----
-    float goalBarTarget = 0.0f;               // last score fill sent to the goal bar
-    InstantiatedCoroutine::Field whiteInOutCo;  // the white fades; made on first use
-    InstantiatedCoroutine::Field goalBarCo;     // the goal bar steps; made by InitSingleton
-    InstantiatedCoroutine::Field initCo;        // unused slot
-    std::deque<engine::Action> goalBarQueue;    // pending goal bar steps, oldest first
+    float goalBarTarget = 0.0f;                             // last score fill sent to the goal bar
+    InstantiatedCoroutine::Field whiteInOutCo;              // the white fades; made on first use
+    InstantiatedCoroutine::Field goalBarCo;                 // the goal bar steps; made by InitSingleton
+    InstantiatedCoroutine::Field initCo;                    // unused slot
+    std::deque<engine::Action> goalBarQueue;                // pending goal bar steps, oldest first
     TransformExtensions::Pool<engine::Node> clickPool;      // money effects
     TransformExtensions::Pool<engine::Node> tapEffectPool;  // tap effects
     glm::vec2 clickInput{0.0f};

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "engine/Color.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
+#include "engine/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/Game.h"
 #include "game/Player.h"
 #include "game/UpgradeProgress.h"
@@ -151,16 +151,20 @@ engine::Routine CanvasCoreManager::OpenPanelCo(std::string name) {
             PopIn* popIn = popIns[i].Get();
             if (popIn) popIn->Open();
             const engine::RoutineHandle run = waitFor(popIn);
-            if (run.IsRunning()) co_await run;
-            else co_await engine::NextFrame{};
+            if (run.IsRunning())
+                co_await run;
+            else
+                co_await engine::NextFrame{};
         }
     } else {
         for (std::size_t i = popIns.size(); i-- > 1;) {
             PopIn* popIn = popIns[i].Get();
             if (popIn) popIn->Close();
             const engine::RoutineHandle run = waitFor(popIn);
-            if (run.IsRunning()) co_await run;
-            else co_await engine::NextFrame{};
+            if (run.IsRunning())
+                co_await run;
+            else
+                co_await engine::NextFrame{};
         }
         CanvasManager::OpenPanel(std::string());
     }

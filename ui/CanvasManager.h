@@ -29,11 +29,11 @@ public:
     CanvasManager(const CanvasManager& other);  // designer references only; events start empty
 
     // Designer-set.
-    engine::Ref<engine::Camera> cam;                  // turns taps into rays; CamChange moves it
+    engine::Ref<engine::Camera> cam;  // turns taps into rays; CamChange moves it
     engine::Ref<engine::UiRect> canvasRect;
     engine::Ref<engine::CanvasScaling> canvasScaler;
-    PanelList panels;                                  // what OpenPanel switches, in this order
-    bool autoLoadingClose = true;                      // InitSingleton reveals the loading cover
+    PanelList panels;              // what OpenPanel switches, in this order
+    bool autoLoadingClose = true;  // InitSingleton reveals the loading cover
 
     // Raised by OpenPanel for each panel shown, or once with none; then onPanelChanged once.
     engine::Event<engine::Node*> onPanelOpen;

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Color.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/RandomSource.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace {
 constexpr engine::Color opaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -18,7 +18,10 @@ constexpr engine::Color clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 }  // namespace
 
 FadeOutEffect::FadeOutEffect(const FadeOutEffect& other)
-    : ComponentOf<FadeOutEffect>(other), time(other.time), anim_curve(other.anim_curve), image(other.image),
+    : ComponentOf<FadeOutEffect>(other),
+      time(other.time),
+      anim_curve(other.anim_curve),
+      image(other.image),
       text(other.text) {}
 
 std::string FadeOutEffect::Label(float a) { return fmt::format("+{:.7G}", a); }

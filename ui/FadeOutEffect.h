@@ -25,7 +25,7 @@ public:
     float time = 0.8f;  // seconds of real time for each of the two phases
     engine::Curve anim_curve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     engine::Ref<engine::UiImage> image;  // background, faded out
-    engine::Ref<engine::Text> text;    // the label, faded out
+    engine::Ref<engine::Text> text;      // the label, faded out
 
     // Shows "+" and the amount (up to seven significant digits: 16 shows as "+16") and plays.
     void Play(float a);

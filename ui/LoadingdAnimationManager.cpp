@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Scalar.h"
 #include "engine/Node.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 #include "engine/World.h"
 #include "engine/ui/UiImage.h"
@@ -22,7 +22,8 @@ void MoveToward(engine::UiRect* r, glm::vec2 target, float k) {
 }
 
 void ScaleToward(engine::UiRect* r, glm::vec3 target, float k) {
-    if (engine::Node* n = r ? r->GetNode() : nullptr) n->SetLocalScale(engine::Vector::Lerp(n->LocalScale(), target, k));
+    if (engine::Node* n = r ? r->GetNode() : nullptr)
+        n->SetLocalScale(engine::Vector::Lerp(n->LocalScale(), target, k));
 }
 
 void TintToward(engine::UiImage* image, const engine::Color& target, float k) {

@@ -25,13 +25,13 @@ public:
     LoadingdAnimationManager(const LoadingdAnimationManager& other);
 
     // Designer-set.
-    engine::Ref<engine::UiRect> c_Sx;     // first half; covers by moving toward +x
-    engine::Ref<engine::UiRect> c_Dx;     // second half; covers by moving toward -x
-    engine::Ref<engine::UiImage> i;                // tint
-    engine::Ref<engine::UiRect> baloon;   // centre emblem
+    engine::Ref<engine::UiRect> c_Sx;    // first half; covers by moving toward +x
+    engine::Ref<engine::UiRect> c_Dx;    // second half; covers by moving toward -x
+    engine::Ref<engine::UiImage> i;      // tint
+    engine::Ref<engine::UiRect> baloon;  // centre emblem
     engine::Curve anim_curve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-    engine::Color a{1, 1, 1, 1};                 // tint when covered
-    engine::Color b{1, 1, 1, 0};                 // tint when revealed
+    engine::Color a{1, 1, 1, 1};  // tint when covered
+    engine::Color b{1, 1, 1, 0};  // tint when revealed
 
     static LoadingdAnimationManager* Singleton();
     // Cover / reveal over 2 s / 1.5 s of game time, then call the action. Without an instance

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "engine/FrameClock.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
 #include "engine/RandomSource.h"
-#include "engine/ui/UiRect.h"
+#include "engine/Scalar.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 void MoneyRain::OnEnable() {
     elapsed = 0.0f;

@@ -15,12 +15,15 @@ class MoneyRain : public engine::ComponentOf<MoneyRain> {
 public:
     MoneyRain() = default;
     MoneyRain(const MoneyRain& other)
-        : ComponentOf<MoneyRain>(other), coin(other.coin), count(other.count), duration(other.duration),
+        : ComponentOf<MoneyRain>(other),
+          coin(other.coin),
+          count(other.count),
+          duration(other.duration),
           fallSpeed(other.fallSpeed) {}
 
     engine::Ref<engine::Node> coin;  // template of one coin (a rectangle with an image), a child
     int count = 28;
-    float duration = 2.2f;    // seconds of real time
+    float duration = 2.2f;      // seconds of real time
     float fallSpeed = 1500.0f;  // canvas units per second, on average
 
     bool Raining() const { return elapsed < duration; }
@@ -33,9 +36,9 @@ private:
     struct Drop {
         glm::vec2 position{0.0f};  // from the rectangle's top-left corner
         float speed = 0.0f;
-        float spin = 0.0f;         // degrees per second
+        float spin = 0.0f;  // degrees per second
         float angle = 0.0f;
-        float delay = 0.0f;        // seconds before it starts falling
+        float delay = 0.0f;  // seconds before it starts falling
     };
 
     TransformExtensions::Pool<engine::Node> coins;

@@ -8,8 +8,8 @@
 #include "audio/AudioManager.h"
 #include "engine/Application.h"
 #include "engine/FrameClock.h"
-#include "engine/Scalar.h"
 #include "engine/Prefs.h"
+#include "engine/Scalar.h"
 #include "engine/ui/UiImage.h"
 #include "ui/CanvasManager.h"
 
@@ -44,11 +44,16 @@ float OptionsManager::FPS() {
 
 std::string_view OptionsManager::Key(OptionType type) {
     switch (type) {
-        case OptionType::Battery: return "battery";
-        case OptionType::Music: return "music";
-        case OptionType::Sfx: return "sfx";
-        case OptionType::Vibrate: return "vibrate";
-        default: return {};
+        case OptionType::Battery:
+            return "battery";
+        case OptionType::Music:
+            return "music";
+        case OptionType::Sfx:
+            return "sfx";
+        case OptionType::Vibrate:
+            return "vibrate";
+        default:
+            return {};
     }
 }
 
@@ -59,11 +64,16 @@ bool OptionsManager::GetOption(OptionType type) {
 
 OptionsManager::OptionAction OptionsManager::ActionOf(OptionType type) {
     switch (type) {
-        case OptionType::Battery: return ApplyBattery;
-        case OptionType::Music: return ApplyMusic;
-        case OptionType::Sfx: return ApplySfx;
-        case OptionType::Vibrate: return ApplyVibrate;
-        default: return nullptr;
+        case OptionType::Battery:
+            return ApplyBattery;
+        case OptionType::Music:
+            return ApplyMusic;
+        case OptionType::Sfx:
+            return ApplySfx;
+        case OptionType::Vibrate:
+            return ApplyVibrate;
+        default:
+            return nullptr;
     }
 }
 
@@ -81,7 +91,8 @@ bool OptionsManager::SetOption(OptionType type, OptionSet set, int value) {
     if (!IsOption(type)) return false;
     const OptionAction action = ActionOf(type);
     switch (set) {
-        case OptionSet::Switch: return SwitchOption(type, action);
+        case OptionSet::Switch:
+            return SwitchOption(type, action);
         case OptionSet::SET:
             if (value < 0) value = engine::Prefs::Current().GetInt(Key(type), 2);
             return StoreOption(type, value, action);

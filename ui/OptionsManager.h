@@ -14,7 +14,7 @@
 namespace engine {
 class UiImage;
 class Node;
-}
+}  // namespace engine
 
 class OptionsManager : public engine::ComponentOf<OptionsManager> {
 public:

@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Scalar.h"
 #include "engine/Node.h"
+#include "engine/Scalar.h"
 #include "engine/Vector.h"
 
 void PopIn::Open() {

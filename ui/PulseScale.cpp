@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/FrameClock.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
+#include "engine/Scalar.h"
 
 void PulseScale::Update() {
     phase += engine::Time::UnscaledDeltaTime();

@@ -2,8 +2,8 @@
 #include "ui/TapRing.h"
 
 #include "engine/FrameClock.h"
-#include "engine/Scalar.h"
 #include "engine/Node.h"
+#include "engine/Scalar.h"
 #include "engine/render/MeshRenderer.h"
 
 void TapRing::OnEnable() {

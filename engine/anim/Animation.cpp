@@ -69,7 +69,8 @@ bool Animation::Play(const std::shared_ptr<const AnimationClip>& clip) {
 bool Animation::Play(std::string_view name) {
     AnimationState* state = State(name);
     if (!state) {
-        Log::Warning("[ANIMATION] The animation state '" + std::string(name) + "' could not be played because it does not exist.");
+        Log::Warning("[ANIMATION] The animation state '" + std::string(name) +
+                     "' could not be played because it does not exist.");
         return false;
     }
     Begin(*state);

@@ -26,11 +26,14 @@ void AnimationClip::Sample(Node& node, float time) const {
 float AnimationClip::WrapTime(float time, float length, engine::WrapMode mode) {
     if (!(length > 0.0f)) return 0.0f;
     switch (mode) {
-        case engine::WrapMode::Loop: return Scalar::Repeat(time, length);
-        case engine::WrapMode::PingPong: return Scalar::PingPong(time, length);
+        case engine::WrapMode::Loop:
+            return Scalar::Repeat(time, length);
+        case engine::WrapMode::PingPong:
+            return Scalar::PingPong(time, length);
         case engine::WrapMode::Default:
         case engine::WrapMode::Once:
-        case engine::WrapMode::ClampForever: break;
+        case engine::WrapMode::ClampForever:
+            break;
     }
     return std::clamp(time, 0.0f, length);
 }

@@ -27,7 +27,7 @@ public:
                                                      SampleFunction sample = {});
 
     const std::string& Name() const { return name_; }
-    float Length() const { return length_; }              // seconds, never negative
+    float Length() const { return length_; }                 // seconds, never negative
     engine::WrapMode WrapMode() const { return wrapMode_; }  // never Default (Default reads as Once)
     bool HasSample() const { return static_cast<bool>(sample_); }
 

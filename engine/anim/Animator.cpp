@@ -139,8 +139,8 @@ void Animator::PoseState(int state, float elapsed) {
     if (s.pose) {
         s.pose(node, Normalized(state, elapsed), elapsed);
     } else if (s.clip) {
-        s.clip->Sample(node, AnimationClip::WrapTime(elapsed, s.clip->Length(),
-                                                     s.loop ? WrapMode::Loop : WrapMode::ClampForever));
+        s.clip->Sample(
+            node, AnimationClip::WrapTime(elapsed, s.clip->Length(), s.loop ? WrapMode::Loop : WrapMode::ClampForever));
     }
 }
 

@@ -82,7 +82,7 @@ private:
     float fadeTime_ = 0.0f;
     float fadeDuration_ = 0.0f;
     std::vector<unsigned char> triggers_;  // one flag per controller trigger
-    std::vector<PartPose> fadeFrom_;        // reused cross-fade buffers
+    std::vector<PartPose> fadeFrom_;       // reused cross-fade buffers
     std::vector<PartPose> fadeTo_;
 };
 

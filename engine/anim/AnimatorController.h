@@ -34,12 +34,12 @@ public:
     };
 
     struct Transition {
-        int from = AnyState;       // a state index, or AnyState
+        int from = AnyState;  // a state index, or AnyState
         int to = 0;
         int trigger = -1;          // index into Triggers(), or -1 for none
         bool hasExitTime = false;  // waits until the source state's normalised time reaches exitTime
         float exitTime = 1.0f;
-        float duration = 0.0f;     // cross-fade, seconds of animator time
+        float duration = 0.0f;             // cross-fade, seconds of animator time
         bool canTransitionToSelf = false;  // any-state transitions only: may restart the state it is in
     };
 

@@ -21,9 +21,11 @@ constexpr std::uint64_t maxFileBytes = 1ull << 30;
 
 const char* CheckFormat(std::size_t sampleCount, int channels, int sampleRate) {
     if (channels != 1 && channels != 2) return "only mono and stereo are supported";
-    if (sampleRate < WavFile::MinSampleRate || sampleRate > WavFile::MaxSampleRate) return "the sample rate is out of range";
+    if (sampleRate < WavFile::MinSampleRate || sampleRate > WavFile::MaxSampleRate)
+        return "the sample rate is out of range";
     if (sampleCount == 0) return "it has no samples";
-    if (sampleCount % static_cast<std::size_t>(channels) != 0) return "the sample count is not a whole number of frames";
+    if (sampleCount % static_cast<std::size_t>(channels) != 0)
+        return "the sample count is not a whole number of frames";
     if (sampleCount > maxSampleCount) return "it is too long";
     return nullptr;
 }
@@ -89,8 +91,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     }
     std::streamoff size = file.tellg();
     if (size < 0 || static_cast<std::uint64_t>(size) > maxFileBytes) {
-        Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be read: " +
-                   (size < 0 ? "it is not a regular file." : "it is too large."));
+        Log::Error("[AUDIO] The WAV file \"" + path +
+                   "\" cannot be read: " + (size < 0 ? "it is not a regular file." : "it is too large."));
         return nullptr;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

@@ -39,7 +39,7 @@ public:
     int SampleRate() const { return sampleRate_; }
     int SampleFrames() const { return static_cast<int>(samples_.size() / static_cast<std::size_t>(channels_)); }
     double Length() const { return static_cast<double>(SampleFrames()) / sampleRate_; }  // seconds
-    std::span<const std::int16_t> Samples() const { return samples_; }  // interleaved frames
+    std::span<const std::int16_t> Samples() const { return samples_; }                   // interleaved frames
 
     // The OpenAL buffer on the open device, uploaded on the first call after each device opening;
     // 0 when no OpenAL context is open or the upload failed. For AudioSource.

@@ -47,8 +47,10 @@ std::uint32_t AudioDevice::ContextGeneration() { return currentGeneration; }
 
 void AudioDevice::Open() {
     if (IsOpen()) return;
-    if (Application::IsHeadless()) OpenLoopback();
-    else OpenSpeaker();
+    if (Application::IsHeadless())
+        OpenLoopback();
+    else
+        OpenSpeaker();
 }
 
 void AudioDevice::OpenSpeaker(const std::string& deviceName) {
@@ -115,9 +117,10 @@ bool AudioDevice::TryOpenLoopback(int sampleRate, std::string& reason) {
         reason = "OpenAL has no loopback device";
         return false;
     }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto isSupported =
-        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto isSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoopback || !isSupported || !render) {
         reason = "the loopback functions are missing";
@@ -135,11 +138,16 @@ bool AudioDevice::TryOpenLoopback(int sampleRate, std::string& reason) {
         return false;
     }
     // Plain stereo, no limiter: what the mix holds is exactly what the sources put in.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     useFloat ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY,            sampleRate,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 useFloat ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {

@@ -8,7 +8,7 @@ class AudioListener {
 public:
     AudioListener() = delete;
 
-    static float Volume();  // 0 to 1, default 1
+    static float Volume();                // 0 to 1, default 1
     static void SetVolume(float volume);  // clamped to 0..1
 };
 

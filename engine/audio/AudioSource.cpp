@@ -34,8 +34,10 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     Stop();
     if (voice_) {
         ALuint buffer = clip ? clip->DeviceBuffer() : 0;
-        if (clip && buffer == 0) ReleaseVoice();
-        else alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
+        if (clip && buffer == 0)
+            ReleaseVoice();
+        else
+            alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
     }
     clip_ = std::move(clip);
 }

@@ -40,14 +40,14 @@ public:
     // Plays the clip from its start, also when it was playing or paused. Needs a clip and an enabled
     // component on an active node (otherwise an "[AUDIO] " warning and nothing happens).
     void Play();
-    void Stop();  // back to the start
-    void Pause();  // keeps the position; only a playing source pauses
+    void Stop();     // back to the start
+    void Pause();    // keeps the position; only a playing source pauses
     void UnPause();  // resumes a paused source where it was
     // True while the clip is playing: not when paused, stopped, or finished (a clip without looping
     // finishes after its length divided by the pitch).
     bool IsPlaying() const;
     bool IsPaused() const;
-    double Time() const;  // playback position in the clip, seconds; 0 when stopped
+    double Time() const;           // playback position in the clip, seconds; 0 when stopped
     void SetTime(double seconds);  // seeks a playing or paused source; clamped into the clip
 
     void Awake() override;
@@ -76,9 +76,9 @@ private:
     bool playOnAwake_ = false;
     bool mute_ = false;
 
-    unsigned int voice_ = 0;  // OpenAL source name, 0 when none
+    unsigned int voice_ = 0;        // OpenAL source name, 0 when none
     State state_ = State::Stopped;  // authoritative without a voice; a snapshot with one
-    double position_ = 0.0;  // in clip sample frames
+    double position_ = 0.0;         // in clip sample frames
     bool registered_ = false;
     World* world_ = nullptr;  // the world the device counts this source in
     std::size_t deviceIndex_ = 0;

@@ -40,10 +40,12 @@ struct NoiseSource {
 
 bool IsUsable(const Synth::Note& note) {
     return std::isfinite(note.start) && note.start >= 0.0 && std::isfinite(note.duration) && note.duration > 0.0 &&
-           std::isfinite(note.frequency) && (note.frequency > 0.0f || (note.waveform == Synth::Waveform::Noise && note.frequency >= 0.0f)) &&
+           std::isfinite(note.frequency) &&
+           (note.frequency > 0.0f || (note.waveform == Synth::Waveform::Noise && note.frequency >= 0.0f)) &&
            std::isfinite(note.volume) && std::isfinite(note.frequencyEnd) && note.frequencyEnd >= 0.0f &&
            std::isfinite(note.lowPass) && std::isfinite(note.pan) && std::isfinite(note.envelope.attack) &&
-           std::isfinite(note.envelope.decay) && std::isfinite(note.envelope.sustain) && std::isfinite(note.envelope.release);
+           std::isfinite(note.envelope.decay) && std::isfinite(note.envelope.sustain) &&
+           std::isfinite(note.envelope.release);
 }
 
 double Release(const Synth::Envelope& envelope) { return std::max(envelope.release, minRamp); }
@@ -86,11 +88,16 @@ int Synth::NoteNumber(std::string_view name) {
 float Synth::Oscillator(Waveform waveform, double phase) {
     phase -= std::floor(phase);
     switch (waveform) {
-        case Waveform::Sine: return static_cast<float>(std::sin(twoPi * phase));
-        case Waveform::Square: return phase < 0.5 ? 1.0f : -1.0f;
-        case Waveform::Triangle: return static_cast<float>(1.0 - 4.0 * std::fabs(phase - 0.5));
-        case Waveform::Saw: return static_cast<float>(2.0 * phase - 1.0);
-        case Waveform::Noise: return 0.0f;
+        case Waveform::Sine:
+            return static_cast<float>(std::sin(twoPi * phase));
+        case Waveform::Square:
+            return phase < 0.5 ? 1.0f : -1.0f;
+        case Waveform::Triangle:
+            return static_cast<float>(1.0 - 4.0 * std::fabs(phase - 0.5));
+        case Waveform::Saw:
+            return static_cast<float>(2.0 * phase - 1.0);
+        case Waveform::Noise:
+            return 0.0f;
     }
     return 0.0f;
 }
@@ -135,8 +142,10 @@ std::vector<Synth::Note> Synth::Melody(std::string_view names, double step, cons
             steps = 0;
             ok = !count.empty() && count.size() <= 3;
             for (char c : count) {
-                if (!std::isdigit(static_cast<unsigned char>(c))) ok = false;
-                else steps = steps * 10 + (c - '0');
+                if (!std::isdigit(static_cast<unsigned char>(c)))
+                    ok = false;
+                else
+                    steps = steps * 10 + (c - '0');
             }
             if (!ok || steps == 0) {
                 ok = false;
@@ -145,7 +154,8 @@ std::vector<Synth::Note> Synth::Melody(std::string_view names, double step, cons
         }
         int number = name == "-" ? -1 : NoteNumber(name);
         if (!ok || (name != "-" && number < 0)) {
-            Log::Error("[AUDIO] The melody has a malformed note \"" + std::string(token) + "\"; it is played as a rest.");
+            Log::Error("[AUDIO] The melody has a malformed note \"" + std::string(token) +
+                       "\"; it is played as a rest.");
         } else if (number >= 0) {
             Note note = pattern;
             note.start = at;
@@ -181,15 +191,18 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
     int skipped = 0;
     double end = 0.0;
     for (const Note& note : notes) {
-        if (IsUsable(note)) end = std::max(end, note.start + note.duration + Release(note.envelope));
-        else skipped++;
+        if (IsUsable(note))
+            end = std::max(end, note.start + note.duration + Release(note.envelope));
+        else
+            skipped++;
     }
     if (skipped > 0)
         Log::Error("[AUDIO] The synthesiser skipped " + std::to_string(skipped) +
                    " note(s) with a negative start, no duration or a bad frequency.");
     double seconds = length > 0.0 ? length : end;
     if (seconds > MaxLength) {
-        Log::Error("[AUDIO] The synthesised sound is cut to " + std::to_string(static_cast<int>(MaxLength)) + " seconds.");
+        Log::Error("[AUDIO] The synthesised sound is cut to " + std::to_string(static_cast<int>(MaxLength)) +
+                   " seconds.");
         seconds = MaxLength;
     }
     // Lengths are whole samples; the allowance keeps float envelope times from adding one.
@@ -204,7 +217,8 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
         if (!IsUsable(note)) continue;
         const std::size_t first = static_cast<std::size_t>(std::llround(note.start * rate));
         if (first >= total && !wrap) continue;
-        const std::size_t count = static_cast<std::size_t>(std::ceil((note.duration + Release(note.envelope)) * rate - 1e-4));
+        const std::size_t count =
+            static_cast<std::size_t>(std::ceil((note.duration + Release(note.envelope)) * rate - 1e-4));
         const std::size_t heldSamples = static_cast<std::size_t>(std::llround(note.duration * rate));
         const float volume = std::max(note.volume, 0.0f);
         float left = volume, right = 0.0f;
@@ -218,7 +232,8 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
         const double glide = note.frequencyEnd > 0.0f && note.frequency > 0.0f && heldSamples > 0
                                  ? std::pow(static_cast<double>(note.frequencyEnd) / note.frequency, 1.0 / heldSamples)
                                  : 1.0;
-        const double smoothing = note.lowPass > 0.0f ? 1.0 - std::exp(-twoPi * std::min<double>(note.lowPass, rate / 2) / rate) : 0.0;
+        const double smoothing =
+            note.lowPass > 0.0f ? 1.0 - std::exp(-twoPi * std::min<double>(note.lowPass, rate / 2) / rate) : 0.0;
         NoiseSource noise{seed_ * 2654435761u + index * 40503u + 1u};
         if (noise.state == 0) noise.state = 0x9E3779B9u;
         float held = noise.Next();
@@ -234,14 +249,22 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
             const double dt = std::min(frequency / rate, 0.5);
             double v;
             switch (note.waveform) {
-                case Waveform::Sine: v = std::sin(twoPi * phase); break;
+                case Waveform::Sine:
+                    v = std::sin(twoPi * phase);
+                    break;
                 case Waveform::Square:
                     v = (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
                     break;
-                case Waveform::Triangle: v = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
-                case Waveform::Saw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+                case Waveform::Triangle:
+                    v = 1.0 - 4.0 * std::fabs(phase - 0.5);
+                    break;
+                case Waveform::Saw:
+                    v = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                    break;
                 case Waveform::Noise:
-                default: v = (frequency <= 0.0 || frequency >= rate) ? noise.Next() : held; break;
+                default:
+                    v = (frequency <= 0.0 || frequency >= rate) ? noise.Next() : held;
+                    break;
             }
             phase += dt;
             if (phase >= 1.0) {

@@ -28,8 +28,8 @@ public:
     };
 
     struct Note {
-        double start = 0.0;      // seconds from the start of the sound
-        double duration = 0.25;  // seconds the note is held; its release rings on after
+        double start = 0.0;        // seconds from the start of the sound
+        double duration = 0.25;    // seconds the note is held; its release rings on after
         float frequency = 440.0f;  // Hz; MidiFrequency turns a note number into one. For noise: the
                                    // rate of new random values (0: white noise)
         float volume = 1.0f;

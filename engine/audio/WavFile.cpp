@@ -11,7 +11,7 @@ constexpr std::uint16_t formatPcm = 0x0001;
 constexpr std::uint16_t formatExtensible = 0xFFFE;
 // The tail of the KSDATAFORMAT_SUBTYPE_PCM GUID that follows its leading format tag.
 constexpr std::array<std::uint8_t, 14> pcmGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+                                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Read32(const std::uint8_t* p) {
@@ -77,12 +77,14 @@ bool WavFile::Decode(std::span<const std::uint8_t> bytes, Pcm& out, std::string&
                 const std::uint8_t* guid = f + 24;
                 if (Read16(guid) != formatPcm || std::memcmp(guid + 2, pcmGuidTail.data(), pcmGuidTail.size()) != 0)
                     return Fail(error, "unsupported encoding: only PCM is supported");
-                if (validBits != 0 && validBits != bits) return Fail(error, "unsupported sample format: only 16-bit PCM is supported");
+                if (validBits != 0 && validBits != bits)
+                    return Fail(error, "unsupported sample format: only 16-bit PCM is supported");
             } else if (tag != formatPcm) {
                 return Fail(error, "unsupported encoding: only PCM is supported");
             }
             if (bits != 16) return Fail(error, "unsupported sample format: only 16-bit PCM is supported");
-            if (channels != 1 && channels != 2) return Fail(error, "unsupported channel count: only mono and stereo are supported");
+            if (channels != 1 && channels != 2)
+                return Fail(error, "unsupported channel count: only mono and stereo are supported");
             if (rate < static_cast<std::uint32_t>(MinSampleRate) || rate > static_cast<std::uint32_t>(MaxSampleRate))
                 return Fail(error, "sample rate is out of range");
             if (blockAlign != channels * 2) return Fail(error, "block alignment does not match the format");

@@ -25,8 +25,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
         return std::make_unique<HeadlessPlatform>(options.width, options.height);
 
     const bool offscreen = options.headless || (options.needPixels && !HasDisplay());
-    if (offscreen && !options.headless)
-        Log::Info("[PLATFORM] No display: drawing offscreen for the screenshot.");
+    if (offscreen && !options.headless) Log::Info("[PLATFORM] No display: drawing offscreen for the screenshot.");
     auto sdl = std::make_unique<SdlPlatform>();
     if (!sdl->Open(options, offscreen, error)) {
         if (!offscreen && !HasDisplay()) error += "; there is no display to open a window on (use --headless)";

@@ -29,12 +29,18 @@ constexpr ContextKind kContexts[] = {
 
 int MouseButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        case SDL_BUTTON_X1: return 3;
-        case SDL_BUTTON_X2: return 4;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -70,7 +76,8 @@ bool SdlPlatform::Open(const PlatformOptions& options, bool offscreen, std::stri
         if (SDL_GL_LoadLibrary(nullptr) != 0)
             Log::Warning(std::string("[PLATFORM] The GL library did not load early (") + SDL_GetError() + ").");
     }
-    offscreen_ = offscreen || std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
+    offscreen_ =
+        offscreen || std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "offscreen";
 
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) {
@@ -131,7 +138,8 @@ bool SdlPlatform::Open(const PlatformOptions& options, bool offscreen, std::stri
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
     float ddpi = 0.0f;
-    if (!offscreen_ && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+    if (!offscreen_ && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0.0f)
         Screen::SetDpi(ddpi);
     UpdateScreenSize();
     ApplySwapInterval();
@@ -185,7 +193,8 @@ double SdlPlatform::WaitForNextFrame() {
     double fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60.0;
     // With working vertical sync at or below the target, the display paces the loop; the limiter
     // stays as a cap a little above, in case the sync is ignored (some drivers, offscreen surfaces).
-    if (swapInterval_ > 0 && swapIntervalWorks_ && fps >= refreshRate_ - 1) fps = std::max(fps, refreshRate_ * 1.0) * 1.05;
+    if (swapInterval_ > 0 && swapIntervalWorks_ && fps >= refreshRate_ - 1)
+        fps = std::max(fps, refreshRate_ * 1.0) * 1.05;
     // Hidden: nothing is drawn; a slow beat keeps events and game time going at little cost.
     if (!visible_) fps = std::min(fps, 10.0);
     return limiter_.Wait(fps);
@@ -226,14 +235,22 @@ glm::vec2 SdlPlatform::MousePixels(int x, int y) const {
 void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: Application::Quit(); break;
+        case SDL_APP_TERMINATING:
+            Application::Quit();
+            break;
 
-        case SDL_APP_WILLENTERBACKGROUND: visible_ = false; break;
-        case SDL_APP_DIDENTERFOREGROUND: visible_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            visible_ = false;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            visible_ = true;
+            break;
 
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: world.NotifyFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    world.NotifyFocus(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // Fingers and buttons held when focus goes will never report their release.
                     Input::InjectReleaseAll();
@@ -242,15 +259,24 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreenSize();
+                    break;
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    visible_ = false;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_EXPOSED: visible_ = true; break;
-                case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    visible_ = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    Application::Quit();
+                    break;
+                default:
+                    break;
             }
             break;
 
@@ -263,8 +289,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
             // Normalised window position, top-left origin, to pixels from the bottom-left.
             const glm::vec2 p(e.tfinger.x * drawableWidth_, (1.0f - e.tfinger.y) * drawableHeight_);
             const int id = slot + 1;
-            if (down) Input::InjectTouchDown(id, p);
-            else if (e.type == SDL_FINGERMOTION) Input::InjectTouchMove(id, p);
+            if (down)
+                Input::InjectTouchDown(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                Input::InjectTouchMove(id, p);
             else {
                 Input::InjectTouchUp(id, p);
                 fingers_[slot].used = false;
@@ -305,7 +333,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
             if (key != Key::Unknown) Input::InjectKey(key, down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -9,8 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/Scalar.h"
 #include "engine/Node.h"
+#include "engine/Scalar.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
 
@@ -58,8 +58,8 @@ glm::vec2 Camera::PixelOrigin() const {
 
 glm::ivec4 Camera::PixelRect() const {
     const glm::vec2 o = PixelOrigin(), s = PixelSize();
-    return {static_cast<int>(std::lround(o.x)), static_cast<int>(std::lround(o.y)),
-            static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+    return {static_cast<int>(std::lround(o.x)), static_cast<int>(std::lround(o.y)), static_cast<int>(std::lround(s.x)),
+            static_cast<int>(std::lround(s.y))};
 }
 
 float Camera::Aspect() const {
@@ -122,7 +122,9 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
     return ray;
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec2& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 glm::vec2 Camera::ScreenToViewportPoint(const glm::vec2& screen) const {
     return (screen - PixelOrigin()) / PixelSize();

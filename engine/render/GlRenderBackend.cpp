@@ -223,8 +223,10 @@ bool GlRenderBackend::Init() {
     glCullFace(GL_BACK);
     glDepthFunc(GL_LEQUAL);
     ready_ = glGetError() == GL_NO_ERROR;
-    if (!ready_) Log::Error("[RENDER] Setting up " + description_ + " failed.");
-    else Log::Info("[RENDER] Drawing with " + description_ + ".");
+    if (!ready_)
+        Log::Error("[RENDER] Setting up " + description_ + " failed.");
+    else
+        Log::Info("[RENDER] Drawing with " + description_ + ".");
     return ready_;
 }
 
@@ -303,8 +305,10 @@ void GlRenderBackend::SetPassUniforms(Program& p, const ScenePass& pass) {
 }
 
 void GlRenderBackend::ApplyState(const DrawState& state, bool mirrored) {
-    if (state.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (state.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     if (state.blend == BlendMode::Transparent) {
         glEnable(GL_BLEND);
@@ -329,8 +333,11 @@ void GlRenderBackend::DrawScene(const ScenePass& pass) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClear::Sky:
-        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClear::Nothing: break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -497,7 +504,8 @@ void GlRenderBackend::DrawUi(const UiPass& pass) {
         if (c.indexCount == 0) continue;
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(c.clipRect.x, c.clipRect.y, c.clipRect.z > 0 ? c.clipRect.z : 0, c.clipRect.w > 0 ? c.clipRect.w : 0);
+            glScissor(c.clipRect.x, c.clipRect.y, c.clipRect.z > 0 ? c.clipRect.z : 0,
+                      c.clipRect.w > 0 ? c.clipRect.w : 0);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -83,9 +83,12 @@ bool Material::HasFloat(std::string_view name) const {
 
 const char* Material::ShaderName(ShaderKind kind) {
     switch (kind) {
-        case ShaderKind::Lit: return "Lit";
-        case ShaderKind::Unlit: return "Unlit";
-        case ShaderKind::Facade: return "Facade";
+        case ShaderKind::Lit:
+            return "Lit";
+        case ShaderKind::Unlit:
+            return "Unlit";
+        case ShaderKind::Facade:
+            return "Facade";
     }
     return "?";
 }

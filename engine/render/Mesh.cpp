@@ -83,15 +83,17 @@ int Mesh::TriangleCount() const {
 }
 
 std::uint32_t Mesh::Append(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
-                           const std::vector<glm::vec2>& uvs, const std::vector<std::uint32_t>& indices,
-                           int submesh, const std::vector<Color>& colors) {
+                           const std::vector<glm::vec2>& uvs, const std::vector<std::uint32_t>& indices, int submesh,
+                           const std::vector<Color>& colors) {
     const auto base = static_cast<std::uint32_t>(positions_.size());
     // Keep optional streams aligned: a stream that one part has and another lacks gets defaults.
     auto pad = [&](auto& stream, const auto& incoming, auto fallback) {
         if (incoming.empty() && stream.empty()) return;
         stream.resize(base, fallback);
-        if (incoming.size() == positions.size()) stream.insert(stream.end(), incoming.begin(), incoming.end());
-        else stream.resize(base + positions.size(), fallback);
+        if (incoming.size() == positions.size())
+            stream.insert(stream.end(), incoming.begin(), incoming.end());
+        else
+            stream.resize(base + positions.size(), fallback);
     };
     pad(normals_, normals, glm::vec3(0.0f, 1.0f, 0.0f));
     pad(uvs_, uvs, glm::vec2(0.0f));

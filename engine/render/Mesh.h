@@ -58,8 +58,8 @@ public:
     // Appends a part with its own vertices and returns the first vertex index; its indices are
     // relative to that part and land in the given submesh (created when missing).
     std::uint32_t Append(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
-                         const std::vector<glm::vec2>& uvs, const std::vector<std::uint32_t>& indices,
-                         int submesh, const std::vector<Color>& colors = {});
+                         const std::vector<glm::vec2>& uvs, const std::vector<std::uint32_t>& indices, int submesh,
+                         const std::vector<Color>& colors = {});
 
     // Smooth normals from the triangles (area-weighted), for meshes built without them.
     void RecalculateNormals();

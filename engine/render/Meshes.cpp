@@ -33,9 +33,8 @@ struct Builder {
         list.push_back(c);
     }
     // A flat quad from its corners as seen from outside: bottom-left, top-left, top-right, bottom-right.
-    void Quad(const glm::vec3& bl, const glm::vec3& tl, const glm::vec3& tr, const glm::vec3& br,
-              const glm::vec2& uvBl, const glm::vec2& uvTl, const glm::vec2& uvTr, const glm::vec2& uvBr,
-              int submesh = 0) {
+    void Quad(const glm::vec3& bl, const glm::vec3& tl, const glm::vec3& tr, const glm::vec3& br, const glm::vec2& uvBl,
+              const glm::vec2& uvTl, const glm::vec2& uvTr, const glm::vec2& uvBr, int submesh = 0) {
         const glm::vec3 n = glm::normalize(glm::cross(tl - bl, tr - bl));
         const std::uint32_t a = Vertex(bl, n, uvBl), b = Vertex(tl, n, uvTl), c = Vertex(tr, n, uvTr),
                             d = Vertex(br, n, uvBr);
@@ -48,7 +47,8 @@ struct Builder {
         mesh->SetNormals(std::move(normals));
         mesh->SetUvs(std::move(uvs));
         mesh->SetSubmeshCount(static_cast<int>(submeshes.size()));
-        for (std::size_t i = 0; i < submeshes.size(); ++i) mesh->SetIndices(static_cast<int>(i), std::move(submeshes[i]));
+        for (std::size_t i = 0; i < submeshes.size(); ++i)
+            mesh->SetIndices(static_cast<int>(i), std::move(submeshes[i]));
         return mesh;
     }
 };
@@ -56,9 +56,12 @@ struct Builder {
 // Maps a shape built along +y onto the wanted axis (a proper rotation, so windings stay outward).
 glm::vec3 AlongAxis(const glm::vec3& v, Axis axis) {
     switch (axis) {
-        case Axis::X: return {v.y, -v.x, v.z};
-        case Axis::Z: return {v.x, -v.z, v.y};
-        case Axis::Y: break;
+        case Axis::X:
+            return {v.y, -v.x, v.z};
+        case Axis::Z:
+            return {v.x, -v.z, v.y};
+        case Axis::Y:
+            break;
     }
     return v;
 }
@@ -71,7 +74,7 @@ std::shared_ptr<Mesh> Meshes::Box(const glm::vec3& size) {
     struct Face {
         glm::vec3 n, up;
     };
-    const Face faces[6] = {{{0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {0, 1, 0}},
+    const Face faces[6] = {{{0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
                            {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, -1}}};
     for (const Face& f : faces) {
         const glm::vec3 right = glm::cross(f.n, f.up);
@@ -142,8 +145,10 @@ std::shared_ptr<Mesh> Meshes::Cylinder(float radius, float height, int segments,
             for (int i = 0; i < segments; ++i) {
                 const std::uint32_t a = first + i, c = first + i + 1;
                 // Seen from above, increasing angle turns clockwise (+z towards +x).
-                if (side) b.Triangle(centre, a, c);
-                else b.Triangle(centre, c, a);
+                if (side)
+                    b.Triangle(centre, a, c);
+                else
+                    b.Triangle(centre, c, a);
             }
         }
     }
@@ -160,7 +165,8 @@ std::shared_ptr<Mesh> Meshes::Cone(float radius, float height, int segments) {
         const float am = (a0 + a1) * 0.5f;
         const glm::vec3 d0(std::sin(a0), 0, std::cos(a0)), d1(std::sin(a1), 0, std::cos(a1));
         const glm::vec3 nm = glm::normalize(glm::vec3(std::sin(am), slope, std::cos(am)));
-        const glm::vec3 n0 = glm::normalize(glm::vec3(d0.x, slope, d0.z)), n1 = glm::normalize(glm::vec3(d1.x, slope, d1.z));
+        const glm::vec3 n0 = glm::normalize(glm::vec3(d0.x, slope, d0.z)),
+                        n1 = glm::normalize(glm::vec3(d1.x, slope, d1.z));
         const std::uint32_t tip = b.Vertex({0, h, 0}, nm, {0.5f, 1});
         const std::uint32_t p0 = b.Vertex(d0 * radius + glm::vec3(0, -h, 0), n0, {0, 0});
         const std::uint32_t p1 = b.Vertex(d1 * radius + glm::vec3(0, -h, 0), n1, {1, 0});
@@ -171,7 +177,8 @@ std::shared_ptr<Mesh> Meshes::Cone(float radius, float height, int segments) {
     const auto first = static_cast<std::uint32_t>(b.positions.size());
     for (int i = 0; i <= segments; ++i) {
         const float a = 2.0f * Scalar::PI * i / segments;
-        b.Vertex({std::sin(a) * radius, -h, std::cos(a) * radius}, down, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
+        b.Vertex({std::sin(a) * radius, -h, std::cos(a) * radius}, down,
+                 {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
     }
     for (int i = 0; i < segments; ++i) b.Triangle(centre, first + i + 1, first + i);
     return b.Finish("Cone");
@@ -309,8 +316,7 @@ std::shared_ptr<Mesh> Meshes::Combine(std::span<const MeshPart> parts) {
             const float len = glm::length(t);
             normals.push_back(len > 1e-12f ? t / len : glm::vec3(0, 1, 0));
         }
-        const std::uint32_t base =
-            out->Append(positions, normals, m.Uvs(), {}, std::max(0, part.submesh), colors);
+        const std::uint32_t base = out->Append(positions, normals, m.Uvs(), {}, std::max(0, part.submesh), colors);
         for (int s = 0; s < m.SubmeshCount(); ++s) {
             std::vector<std::uint32_t> indices = m.Indices(s);
             if (mirrored)

@@ -66,8 +66,7 @@ public:
     // The faces of a floor of a box-shaped building, centred on the origin: face 0 looks towards -z
     // (columns along +x), face 1 towards +x (along +z), face 2 towards +z, face 3 towards -x.
     // faces is 1 to 4; width is along x, depth along z.
-    static std::shared_ptr<Mesh> BoxFacade(float width, float depth, float height, int columnsPerFace,
-                                           int faces = 4);
+    static std::shared_ptr<Mesh> BoxFacade(float width, float depth, float height, int columnsPerFace, int faces = 4);
 
     // One mesh from placed parts (static geometry that never moves apart: a roof, a figure).
     // Normals follow each part's matrix; a mirroring matrix keeps faces turned outwards.

@@ -9,11 +9,11 @@ struct RenderStats {
     int sceneDrawCalls = 0;  // batches and large meshes
     int uiDrawCalls = 0;
     int skyDrawCalls = 0;
-    int triangles = 0;       // scene and interface
-    int vertices = 0;        // batched scene vertices written this frame
+    int triangles = 0;  // scene and interface
+    int vertices = 0;   // batched scene vertices written this frame
     int cameras = 0;
-    int renderersDrawn = 0;  // mesh renderers with at least one submesh in view
-    int renderersCulled = 0; // outside every camera's view
+    int renderersDrawn = 0;   // mesh renderers with at least one submesh in view
+    int renderersCulled = 0;  // outside every camera's view
     int submeshesDrawn = 0;
 };
 

@@ -43,30 +43,30 @@ void main() {
 
 // Soft daylight: a wrapped diffuse term (the shadow side never goes flat black) and a hemispheric
 // ambient, sky colour from above and ground colour from below.
-#define GP_LIGHTING                                                               \
-    "uniform vec3 u_toLight;\n"                                                   \
-    "uniform vec3 u_lightColor;\n"                                                \
-    "uniform vec3 u_ambientSky;\n"                                                \
-    "uniform vec3 u_ambientGround;\n"                                             \
-    "vec3 Shade(vec3 albedo, vec3 n) {\n"                                         \
-    "    float ndl = dot(n, u_toLight);\n"                                        \
-    "    float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);\n"                   \
-    "    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);\n"  \
-    "    return albedo * (ambient + u_lightColor * wrapped);\n"                   \
-    "}\n"                                                                         \
-    "vec3 SurfaceNormal(vec3 n) {\n"                                              \
-    "    n = normalize(n);\n"                                                     \
-    "    return gl_FrontFacing ? n : -n;\n"                                       \
+#define GP_LIGHTING                                                             \
+    "uniform vec3 u_toLight;\n"                                                 \
+    "uniform vec3 u_lightColor;\n"                                              \
+    "uniform vec3 u_ambientSky;\n"                                              \
+    "uniform vec3 u_ambientGround;\n"                                           \
+    "vec3 Shade(vec3 albedo, vec3 n) {\n"                                       \
+    "    float ndl = dot(n, u_toLight);\n"                                      \
+    "    float wrapped = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);\n"                 \
+    "    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);\n" \
+    "    return albedo * (ambient + u_lightColor * wrapped);\n"                 \
+    "}\n"                                                                       \
+    "vec3 SurfaceNormal(vec3 n) {\n"                                            \
+    "    n = normalize(n);\n"                                                   \
+    "    return gl_FrontFacing ? n : -n;\n"                                     \
     "}\n"
 
-#define GP_INPUTS              \
-    "in vec3 v_normal;\n"      \
-    "in vec2 v_uv;\n"          \
-    "in vec4 v_color;\n"       \
-    "in vec4 v_paint;\n"       \
-    "in vec4 v_detail;\n"      \
-    "in vec4 v_params;\n"      \
-    "in vec3 v_world;\n"       \
+#define GP_INPUTS         \
+    "in vec3 v_normal;\n" \
+    "in vec2 v_uv;\n"     \
+    "in vec4 v_color;\n"  \
+    "in vec4 v_paint;\n"  \
+    "in vec4 v_detail;\n" \
+    "in vec4 v_params;\n" \
+    "in vec3 v_world;\n"  \
     "layout(location = 0) out vec4 o_color;\n"
 
 const char* LitFragment() {

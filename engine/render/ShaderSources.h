@@ -7,7 +7,7 @@ namespace engine::ShaderSources {
 const char* EsPrefix();       // "#version 300 es" and precisions
 const char* DesktopPrefix();  // "#version 330 core"
 
-const char* SceneVertex();     // shared by the lit, unlit and facade shaders
+const char* SceneVertex();  // shared by the lit, unlit and facade shaders
 const char* LitFragment();
 const char* UnlitFragment();
 const char* FacadeFragment();

@@ -35,12 +35,14 @@ int Canvas::SortedRoots(const World& world, Canvas** out, int max) {
     int n = 0;
     for (Canvas* c : Registry()) {
         const Node* node = c->GetNode();
-        if (n == max || !node || &node->GetWorld() != &world || !node->ActiveInHierarchy() || c->IsDestroyed()) continue;
+        if (n == max || !node || &node->GetWorld() != &world || !node->ActiveInHierarchy() || c->IsDestroyed())
+            continue;
         if (!c->IsRootCanvas()) continue;
         // Insertion keeps it stable and allocation-free; there are only a handful.
         int i = n++;
-        while (i > 0 && (out[i - 1]->sortingOrder_ > c->sortingOrder_ ||
-                         (out[i - 1]->sortingOrder_ == c->sortingOrder_ && out[i - 1]->enableOrder_ > c->enableOrder_))) {
+        while (i > 0 &&
+               (out[i - 1]->sortingOrder_ > c->sortingOrder_ ||
+                (out[i - 1]->sortingOrder_ == c->sortingOrder_ && out[i - 1]->enableOrder_ > c->enableOrder_))) {
             out[i] = out[i - 1];
             --i;
         }

@@ -22,8 +22,10 @@ float CanvasScaling::ComputeScaleFactor(glm::vec2 screen) const {
     const float rw = screen.x / referenceResolution_.x;
     const float rh = screen.y / referenceResolution_.y;
     switch (matchMode_) {
-        case ScreenMatchMode::Expand: return std::min(rw, rh);
-        case ScreenMatchMode::Shrink: return std::max(rw, rh);
+        case ScreenMatchMode::Expand:
+            return std::min(rw, rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(rw, rh);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             const float logW = std::log2(rw), logH = std::log2(rh);

@@ -21,7 +21,7 @@ public:
     ScreenMatchMode GetScreenMatchMode() const { return matchMode_; }
     void SetScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; }
     float MatchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m);  // kept within 0 to 1
+    void SetMatchWidthOrHeight(float m);                // kept within 0 to 1
     float ScaleFactor() const { return scaleFactor_; }  // for ConstantPixelSize
     void SetScaleFactor(float s);
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }

@@ -63,7 +63,8 @@ Node* ExecuteHierarchy(Node* start, F&& f) {
 
 // Visits, in drawing order, every graphic that takes a hit at point p; f(graphic, canvas, depth).
 template <class F>
-void CastNode(Node* node, const Rect& parentRect, glm::vec2 p, bool blocks, bool clipped, Canvas* canvas, int& depth, F& f) {
+void CastNode(Node* node, const Rect& parentRect, glm::vec2 p, bool blocks, bool clipped, Canvas* canvas, int& depth,
+              F& f) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
     const UiRect* rt = UiRect::Of(node);
     if (!rt) return;  // not an interface node: nothing below it is drawn, so nothing is hit
@@ -91,7 +92,8 @@ void Cast(const World& world, glm::vec2 p, F&& f) {
         const UiRect* rt = UiRect::Of(root);
         if (!rt) continue;
         int depth = 0;
-        CastNode(root, rt->ParentLocalRect(), p, CanvasGroup::AllowsPointer(root->Parent()), false, canvases[i], depth, f);
+        CastNode(root, rt->ParentLocalRect(), p, CanvasGroup::AllowsPointer(root->Parent()), false, canvases[i], depth,
+                 f);
     }
 }
 
@@ -124,7 +126,8 @@ float EventSystem::DragThreshold() const {
 
 void EventSystem::CastPointer(glm::vec2 p, std::vector<PointerHit>& results) const {
     results.clear();
-    Cast(*world_, p, [&](Graphic* g, Canvas* canvas, int depth) { results.push_back(MakeResult(g, canvas, depth, p)); });
+    Cast(*world_, p,
+         [&](Graphic* g, Canvas* canvas, int depth) { results.push_back(MakeResult(g, canvas, depth, p)); });
     std::reverse(results.begin(), results.end());  // cast in drawing order; the last drawn is on top
 }
 
@@ -174,7 +177,8 @@ void EventSystem::UpdateHover(Slot& s, Node* target) {
     // Leave what is no longer under the pointer (leaf first), then enter what is new.
     for (int i = 0; i < s.hoveredCount; ++i) {
         Node* old = s.hovered[i].Get();
-        if (old && !inChain(old)) Execute<PointerExitListener>(old, [&](PointerExitListener& h) { h.OnPointerExit(d); });
+        if (old && !inChain(old))
+            Execute<PointerExitListener>(old, [&](PointerExitListener& h) { h.OnPointerExit(d); });
     }
     Ref<Node> previous[maxHoverDepth];
     const int previousCount = s.hoveredCount;
@@ -267,9 +271,13 @@ void EventSystem::Process() {
         if (!s) continue;
         s->seen = true;
         switch (t.phase) {
-            case TouchPhase::Began: Press(*s, t.position); break;
+            case TouchPhase::Began:
+                Press(*s, t.position);
+                break;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary: Move(*s, t.position); break;
+            case TouchPhase::Stationary:
+                Move(*s, t.position);
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled: {
                 Release(*s, t.position, t.phase == TouchPhase::Canceled);

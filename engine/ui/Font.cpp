@@ -86,8 +86,8 @@ Glyph Font::Rasterise(char32_t codepoint) {
 
     const float scale = emScale_ * rasterEm;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&face_->info, scale, g.index, sdfSpread, 128,
-                                           128.0f / sdfSpread, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&face_->info, scale, g.index, sdfSpread, 128, 128.0f / sdfSpread, &w, &h, &xoff, &yoff);
     if (!sdf) return g;  // an empty glyph (a blank of some other kind)
     glm::ivec4 region;
     if (SharedUiAtlas::Allocate(w, h, region)) {
@@ -107,13 +107,13 @@ float Font::Kerning(const Glyph& left, const Glyph& right) const {
     return stbtt_GetGlyphKernAdvance(&face_->info, left.index, right.index) * emScale_;
 }
 
-std::vector<std::uint8_t> Font::RenderSdf(char32_t codepoint, float emPixels, int padding, int& w, int& h,
-                                          int& xoff, int& yoff) const {
+std::vector<std::uint8_t> Font::RenderSdf(char32_t codepoint, float emPixels, int padding, int& w, int& h, int& xoff,
+                                          int& yoff) const {
     std::vector<std::uint8_t> out;
     w = h = xoff = yoff = 0;
     if (!loaded_) return out;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&face_->info, emScale_ * emPixels, static_cast<int>(codepoint),
-                                               padding, 128, 128.0f / padding, &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetCodepointSDF(&face_->info, emScale_ * emPixels, static_cast<int>(codepoint), padding,
+                                               128, 128.0f / padding, &w, &h, &xoff, &yoff);
     if (!sdf) return out;
     out.assign(sdf, sdf + static_cast<std::size_t>(w) * h);
     stbtt_FreeSDF(sdf, nullptr);

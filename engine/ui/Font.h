@@ -16,11 +16,11 @@
 namespace engine {
 
 struct Glyph {
-    int index = 0;            // glyph index in the face (0: the face's missing-glyph box)
-    float advance = 0.0f;     // pen advance, em
-    glm::vec2 offset{0.0f};   // bottom-left of the quad from the pen on the baseline, em (y up)
-    glm::vec2 size{0.0f};     // quad size, em; zero for blanks
-    glm::ivec4 region{0};     // atlas texels (x, y, w, h); w = 0 when nothing is drawn
+    int index = 0;           // glyph index in the face (0: the face's missing-glyph box)
+    float advance = 0.0f;    // pen advance, em
+    glm::vec2 offset{0.0f};  // bottom-left of the quad from the pen on the baseline, em (y up)
+    glm::vec2 size{0.0f};    // quad size, em; zero for blanks
+    glm::ivec4 region{0};    // atlas texels (x, y, w, h); w = 0 when nothing is drawn
 };
 
 class Font {
@@ -33,7 +33,7 @@ public:
     static void SetFontFile(Style style, std::string path);
 
     static constexpr float rasterEm = 48.0f;  // em size in texels of the distance-field glyphs
-    static constexpr int sdfSpread = 6;        // texels the distance field reaches beyond an edge
+    static constexpr int sdfSpread = 6;       // texels the distance field reaches beyond an edge
 
     bool Loaded() const { return loaded_; }
     float Ascent() const { return ascent_; }    // above the baseline, em
@@ -48,8 +48,8 @@ public:
 
     // A distance-field bitmap of one code point at emPixels (onedge 128), for procedural sprites.
     // Fills w, h, and the bitmap's offset from the pen (x right, y down, as stb_truetype gives it).
-    std::vector<std::uint8_t> RenderSdf(char32_t codepoint, float emPixels, int padding, int& w, int& h,
-                                        int& xoff, int& yoff) const;
+    std::vector<std::uint8_t> RenderSdf(char32_t codepoint, float emPixels, int padding, int& w, int& h, int& xoff,
+                                        int& yoff) const;
 
     ~Font();
     Font(const Font&) = delete;

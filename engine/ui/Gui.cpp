@@ -28,7 +28,9 @@ std::vector<GlyphQuad>& Scratch() {
 
 bool Gui::Available() { return UiSystem::Current() != nullptr; }
 
-Rect Gui::ToScreen(const Rect& r) { return {r.x, static_cast<float>(Screen::Height()) - r.y - r.height, r.width, r.height}; }
+Rect Gui::ToScreen(const Rect& r) {
+    return {r.x, static_cast<float>(Screen::Height()) - r.y - r.height, r.width, r.height};
+}
 
 Rect Gui::FromScreen(const Rect& r) { return ToScreen(r); }  // the flip is its own inverse
 

@@ -97,7 +97,9 @@ void LayoutGroup::ApplyLayout() {
     const float extra = std::max(0.0f, innerMain - totalPreferred);
     float shrink = 1.0f;  // between min (0) and preferred (1) when the row does not fit
     if (controlMain && innerMain < totalPreferred)
-        shrink = totalPreferred > totalMin ? std::clamp((innerMain - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f) : 0.0f;
+        shrink = totalPreferred > totalMin
+                     ? std::clamp((innerMain - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f)
+                     : 0.0f;
 
     std::array<float, kMaxChildren> childSize, slot;
     float used = spacing_ * (n - 1);
@@ -117,14 +119,15 @@ void LayoutGroup::ApplyLayout() {
     for (int i = 0; i < n; ++i) {
         UiRect& child = *children[i];
         const float at = pos + (slot[i] - childSize[i]) * alignMain;
-        child.SetInsetAndSizeFromParentEdge(main == 0 ? UiRect::Edge::Left : UiRect::Edge::Top, at,
-                                            childSize[i], ownRect);
+        child.SetInsetAndSizeFromParentEdge(main == 0 ? UiRect::Edge::Left : UiRect::Edge::Top, at, childSize[i],
+                                            ownRect);
         const ChildSizes c = Sizes(child, size, cross, controlCross, expandCross);
         float crossSize = c.preferred;
-        if (controlCross) crossSize = std::clamp(innerCross, c.min, c.flexible > 0.0f ? std::max(innerCross, c.min) : c.preferred);
+        if (controlCross)
+            crossSize = std::clamp(innerCross, c.min, c.flexible > 0.0f ? std::max(innerCross, c.min) : c.preferred);
         const float crossAt = padCrossStart + (innerCross - crossSize) * alignCross;
-        child.SetInsetAndSizeFromParentEdge(cross == 0 ? UiRect::Edge::Left : UiRect::Edge::Top,
-                                            crossAt, crossSize, ownRect);
+        child.SetInsetAndSizeFromParentEdge(cross == 0 ? UiRect::Edge::Left : UiRect::Edge::Top, crossAt, crossSize,
+                                            ownRect);
         pos += slot[i] + spacing_;
     }
 }
@@ -140,7 +143,8 @@ glm::vec2 LayoutGroup::PreferredSize() const {
     float along = n > 0 ? spacing_ * (n - 1) : 0.0f, across = 0.0f;
     for (int i = 0; i < n; ++i) {
         along += Sizes(*children[i], size, main, main == 0 ? controlWidth_ : controlHeight_, false).preferred;
-        across = std::max(across, Sizes(*children[i], size, cross, cross == 0 ? controlWidth_ : controlHeight_, false).preferred);
+        across = std::max(
+            across, Sizes(*children[i], size, cross, cross == 0 ? controlWidth_ : controlHeight_, false).preferred);
     }
     glm::vec2 out;
     out[main] = along + (main == 0 ? padding_.Horizontal() : padding_.Vertical());

@@ -15,8 +15,8 @@ struct PointerHit {
     Node* node = nullptr;        // its node
     Canvas* canvas = nullptr;    // the root canvas it belongs to
     glm::vec2 screenPosition{0.0f};
-    int sortingOrder = 0;        // of its canvas
-    int depth = 0;               // drawing order inside the canvas (higher is on top)
+    int sortingOrder = 0;  // of its canvas
+    int depth = 0;         // drawing order inside the canvas (higher is on top)
 
     bool IsValid() const { return node != nullptr; }
 };

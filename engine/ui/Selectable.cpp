@@ -40,10 +40,18 @@ Selectable::State Selectable::StateGiven(bool groupsAllow) const {
 Color Selectable::StateColor(State s) const {
     Color c = colors_.normalColor;
     switch (s) {
-        case State::Normal: c = colors_.normalColor; break;
-        case State::Highlighted: c = colors_.highlightedColor; break;
-        case State::Pressed: c = colors_.pressedColor; break;
-        case State::Disabled: c = colors_.disabledColor; break;
+        case State::Normal:
+            c = colors_.normalColor;
+            break;
+        case State::Highlighted:
+            c = colors_.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors_.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors_.disabledColor;
+            break;
     }
     return c * colors_.colorMultiplier;
 }

@@ -116,8 +116,6 @@ glm::vec2 SharedUiAtlas::WhiteTexel() {
     return s.white;
 }
 
-float SharedUiAtlas::Usage() {
-    return static_cast<float>(S().usedArea) / (static_cast<float>(width) * height);
-}
+float SharedUiAtlas::Usage() { return static_cast<float>(S().usedArea) / (static_cast<float>(width) * height); }
 
 }  // namespace engine

@@ -11,10 +11,10 @@ namespace engine {
 
 struct Sprite {
     std::string name;
-    glm::ivec4 region{0};   // x, y, w, h in atlas texels, y from the atlas's first row (the sprite's top)
-    float padding = 0.0f;   // empty texels around the shape inside the region, on every side
-    glm::vec4 border{0.0f}; // nine-slice borders in texels from the shape's edges: left, bottom, right, top
-    float sdfSpread = 0.0f; // > 0: alpha is a distance field spanning +-sdfSpread texels; 0: alpha is coverage
+    glm::ivec4 region{0};        // x, y, w, h in atlas texels, y from the atlas's first row (the sprite's top)
+    float padding = 0.0f;        // empty texels around the shape inside the region, on every side
+    glm::vec4 border{0.0f};      // nine-slice borders in texels from the shape's edges: left, bottom, right, top
+    float sdfSpread = 0.0f;      // > 0: alpha is a distance field spanning +-sdfSpread texels; 0: alpha is coverage
     float pixelsPerUnit = 1.0f;  // texels per canvas unit when drawn sliced (border thickness)
 
     // The shape's size in texels, the region without its padding; what an image fits to its rectangle.

@@ -77,7 +77,8 @@ float Battery(V p) {
 float Brush(V p) {
     const V q = Rotate(p - V(0.02f, -0.02f), -kPi * 0.25f);  // authored upright, shown leaning right
     float d = Segment(q, V(0.0f, -1.0f), V(0.0f, -0.3f), 0.1f);
-    const float ferrule = Subtract(Box(q - V(0.0f, -0.13f), V(0.25f, 0.15f), 0.03f), Box(q - V(0.0f, -0.13f), V(0.4f, 0.022f)));
+    const float ferrule =
+        Subtract(Box(q - V(0.0f, -0.13f), V(0.25f, 0.15f), 0.03f), Box(q - V(0.0f, -0.13f), V(0.4f, 0.022f)));
     d = Union(d, ferrule);
     static const V bristles[] = {{-0.2f, 0.1f}, {0.2f, 0.1f}, {0.26f, 0.8f}, {-0.26f, 0.8f}};
     return Union(d, Polygon(q, bristles) - 0.06f);
@@ -160,8 +161,8 @@ float Lock(V p) {
 }
 
 float Lightning(V p) {
-    static const V bolt[] = {{0.18f, 0.95f}, {-0.55f, -0.1f}, {-0.04f, -0.1f},
-                             {-0.2f, -0.95f}, {0.55f, 0.16f}, {0.04f, 0.16f}};
+    static const V bolt[] = {{0.18f, 0.95f},  {-0.55f, -0.1f}, {-0.04f, -0.1f},
+                             {-0.2f, -0.95f}, {0.55f, 0.16f},  {0.04f, 0.16f}};
     return Polygon(p, bolt) - 0.03f;
 }
 
@@ -227,7 +228,8 @@ void AddBuiltIns() {
     Sprites::AddSdf("rounded", 96, 96, 8.0f, glm::vec4(32.0f), [](V p) { return Box(p, V(48.0f), 32.0f); });
     Sprites::AddSdf("rounded_outline", 96, 96, 8.0f, glm::vec4(32.0f),
                     [](V p) { return Outline(Box(p, V(48.0f - 3.5f), 28.5f), 7.0f); });
-    const Sprite* circle = Sprites::AddSdf("circle", 128, 128, 8.0f, glm::vec4(0.0f), [](V p) { return Circle(p, 64.0f); });
+    const Sprite* circle =
+        Sprites::AddSdf("circle", 128, 128, 8.0f, glm::vec4(0.0f), [](V p) { return Circle(p, 64.0f); });
     if (circle) Sprites::AddAlias("pill", *circle, glm::vec4(64.0f));
     Sprites::AddSdf("ring", 128, 128, 8.0f, glm::vec4(0.0f), [](V p) { return Ring(p, 55.0f, 18.0f); });
     Sprites::AddColored("glow", 128, 128, 0, glm::vec4(0.0f), [](V p) {

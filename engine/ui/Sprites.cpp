@@ -53,9 +53,7 @@ const Sprite* Register(std::unique_ptr<Sprite> sprite) {
 }
 
 // Centre of texel (x, y) of a region of size (rw, rh), relative to the region's centre, y up.
-glm::vec2 TexelCentre(int x, int y, int rw, int rh) {
-    return {x + 0.5f - rw * 0.5f, rh * 0.5f - (y + 0.5f)};
-}
+glm::vec2 TexelCentre(int x, int y, int rw, int rh) { return {x + 0.5f - rw * 0.5f, rh * 0.5f - (y + 0.5f)}; }
 
 }  // namespace
 
@@ -114,8 +112,7 @@ const Sprite* Sprites::AddIcon(std::string name, const DistanceFn& unitDistance,
                   [&](glm::vec2 p) { return unitDistance(p / half) * half; });
 }
 
-const Sprite* Sprites::AddColored(std::string name, int w, int h, int padding, glm::vec4 border,
-                                  const ColorFn& color) {
+const Sprite* Sprites::AddColored(std::string name, int w, int h, int padding, glm::vec4 border, const ColorFn& color) {
     EnsureBuiltIns();
     const int rw = w + 2 * padding, rh = h + 2 * padding;
     glm::ivec4 region;
@@ -141,7 +138,9 @@ const Sprite* Sprites::AddColored(std::string name, int w, int h, int padding, g
                 r = c.r, g = c.g, b = c.b;
             }
             a /= n * n;
-            const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            const auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
             t[0] = byte(r), t[1] = byte(g), t[2] = byte(b), t[3] = byte(a);
         }
     SharedUiAtlas::MarkChanged();

@@ -64,8 +64,8 @@ void Text::Populate(const UiDrawContext& ctx, const engine::Rect& rect) {
     Relayout(rect);
     const engine::Color color = DrawColor();
     if (glyphs_.empty() || color.a * ctx.alpha <= 0.0f) return;
-    const float soft = UiGeometry::Softness(static_cast<float>(Font::sdfSpread),
-                                            ctx.pixelsPerUnit * cachedSize_ / Font::rasterEm);
+    const float soft =
+        UiGeometry::Softness(static_cast<float>(Font::sdfSpread), ctx.pixelsPerUnit * cachedSize_ / Font::rasterEm);
     const auto pass = [&](glm::vec2 offset, const engine::Color& c) {
         const std::uint32_t packed = UiDrawList::Pack(engine::Color(c.r, c.g, c.b, c.a * ctx.alpha));
         const glm::vec2 origin = rect.Min() + offset;

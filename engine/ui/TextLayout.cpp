@@ -103,8 +103,8 @@ float BlockHeight(const Font& font, float size, float lineSpacing, std::size_t l
 }  // namespace
 
 const char* TextAnchorName(TextAnchor a) {
-    static const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                  "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     const int i = static_cast<int>(a);
     return i >= 0 && i < 9 ? names[i] : "UpperLeft";
 }

@@ -17,15 +17,15 @@ namespace engine {
 
 struct GlyphQuad {
     glm::vec2 min{0.0f}, max{0.0f};  // in the rectangle's frame: origin at its bottom-left, y up
-    glm::ivec4 region{0};             // atlas texels of the glyph's distance field
+    glm::ivec4 region{0};            // atlas texels of the glyph's distance field
 };
 
 struct TextSettings {
-    float fontSize = 32.0f;           // em size in the caller's units
+    float fontSize = 32.0f;  // em size in the caller's units
     bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                 // break lines at the rectangle's width
-    float lineSpacing = 1.0f;         // multiple of the font's line height
+    bool wrap = true;                                           // break lines at the rectangle's width
+    float lineSpacing = 1.0f;                                   // multiple of the font's line height
     glm::vec2 extents{std::numeric_limits<float>::infinity()};  // the rectangle's size
 };
 

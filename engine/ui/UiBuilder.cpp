@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaling.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -109,7 +109,8 @@ engine::Button* UiBuilder::CreateButton(Node* parent, std::string name, const Pl
     return button;
 }
 
-engine::Text* UiBuilder::CreateLabel(Node* parent, std::string_view text, float fontSize, const Color& color, bool bold) {
+engine::Text* UiBuilder::CreateLabel(Node* parent, std::string_view text, float fontSize, const Color& color,
+                                     bool bold) {
     engine::Text* t = CreateText(parent, "label", Place::Fill(), text, fontSize, color, TextAnchor::MiddleCenter, bold);
     t->SetTakesPointer(false);
     t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);

@@ -19,11 +19,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaling.h"
 #include "engine/ui/RectOffset.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -63,8 +63,8 @@ public:
     static engine::Button* CreateButton(Node* parent, std::string name, const Place& place, const Sprite* background,
                                         const Color& color = Color::White());
     // A centred label filling a button (or any rectangle), not a pointer target.
-    static engine::Text* CreateLabel(Node* parent, std::string_view text, float fontSize, const Color& color = Color::White(),
-                                     bool bold = true);
+    static engine::Text* CreateLabel(Node* parent, std::string_view text, float fontSize,
+                                     const Color& color = Color::White(), bool bold = true);
     // A square icon centred on its parent (offset from the centre), not a pointer target.
     static UiImage* CreateIcon(Node* parent, std::string name, const Sprite* sprite, const Color& color, float size,
                                glm::vec2 offset = {0, 0});

@@ -20,9 +20,7 @@ glm::vec2 ToScreen(const glm::mat4& m, glm::vec2 p) {
     return {m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1]};
 }
 
-std::uint32_t PackWithAlpha(const Color& c, float alpha) {
-    return UiDrawList::Pack(Color(c.r, c.g, c.b, c.a * alpha));
-}
+std::uint32_t PackWithAlpha(const Color& c, float alpha) { return UiDrawList::Pack(Color(c.r, c.g, c.b, c.a * alpha)); }
 
 }  // namespace
 
@@ -53,7 +51,8 @@ void Quad(const UiDrawContext& ctx, glm::vec2 min, glm::vec2 max, glm::vec2 texM
     UiDrawList& list = *ctx.list;
     // Written straight into the list (same layout as UiDrawList::AddQuad, without its per-vertex
     // bookkeeping): this is the interface's innermost loop.
-    if (list.commands.empty() || list.commands.back().clip != ctx.clip || list.commands.back().clipRect != ctx.clipRect) {
+    if (list.commands.empty() || list.commands.back().clip != ctx.clip ||
+        list.commands.back().clipRect != ctx.clipRect) {
         UiDrawCommand cmd;
         cmd.firstIndex = static_cast<std::uint32_t>(list.indices.size());
         cmd.clip = ctx.clip;
@@ -81,8 +80,8 @@ void Solid(const UiDrawContext& ctx, const Rect& rect, const Color& color) {
     Quad(ctx, rect.Min(), rect.Max(), w, w, PackWithAlpha(color, ctx.alpha), 0.0f);
 }
 
-void Simple(const UiDrawContext& ctx, const Rect& rectIn, const Sprite& sprite, const Color& color,
-            bool preserveAspect, const Rect* clip) {
+void Simple(const UiDrawContext& ctx, const Rect& rectIn, const Sprite& sprite, const Color& color, bool preserveAspect,
+            const Rect* clip) {
     Rect rect = rectIn;
     const glm::vec2 shape = sprite.Size();
     if (shape.x <= 0.0f || shape.y <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
@@ -132,7 +131,8 @@ void Sliced(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, co
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
-            Quad(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {txs[i], tys[j + 1]}, {txs[i + 1], tys[j]}, c, soft, clip);
+            Quad(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {txs[i], tys[j + 1]}, {txs[i + 1], tys[j]}, c, soft,
+                 clip);
         }
 }
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Sprites.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -35,8 +35,12 @@ void UiImage::Populate(const UiDrawContext& ctx, const engine::Rect& rect) {
     if (!sprite) return;
     const float borderScale = 1.0f / (sprite->pixelsPerUnit * pixelsPerUnitMultiplier_);
     switch (type_) {
-        case ImageType::Simple: UiGeometry::Simple(ctx, rect, *sprite, color, preserveAspect_); break;
-        case ImageType::Sliced: UiGeometry::Sliced(ctx, rect, *sprite, color, borderScale, fillCenter_); break;
+        case ImageType::Simple:
+            UiGeometry::Simple(ctx, rect, *sprite, color, preserveAspect_);
+            break;
+        case ImageType::Sliced:
+            UiGeometry::Sliced(ctx, rect, *sprite, color, borderScale, fillCenter_);
+            break;
         case ImageType::Filled:
             UiGeometry::Filled(ctx, rect, *sprite, color, borderScale, fillMethod_, fillOrigin_, fillAmount_,
                                preserveAspect_);

@@ -71,9 +71,7 @@ engine::Rect UiRect::ParentLocalRect() const {
     return parent ? parent->Rect() : engine::Rect();
 }
 
-glm::vec2 UiRect::SizeIn(glm::vec2 parentSize) const {
-    return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-}
+glm::vec2 UiRect::SizeIn(glm::vec2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
 
 engine::Rect UiRect::RectIn(glm::vec2 parentSize) const {
     const glm::vec2 size = SizeIn(parentSize);
@@ -199,7 +197,8 @@ void UiRect::Stretch(float left, float bottom, float right, float top) {
 void UiRect::GetWorldCorners(glm::vec3 corners[4]) const {
     const engine::Rect r = Rect();
     const Node* node = GetNode();
-    const glm::vec3 local[4] = {{r.x, r.y, 0.0f}, {r.x, r.YMax(), 0.0f}, {r.XMax(), r.YMax(), 0.0f}, {r.XMax(), r.y, 0.0f}};
+    const glm::vec3 local[4] = {
+        {r.x, r.y, 0.0f}, {r.x, r.YMax(), 0.0f}, {r.XMax(), r.YMax(), 0.0f}, {r.XMax(), r.y, 0.0f}};
     for (int i = 0; i < 4; ++i) corners[i] = node ? node->TransformPoint(local[i]) : local[i];
 }
 

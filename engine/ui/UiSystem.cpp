@@ -9,9 +9,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SharedUiAtlas.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 namespace {
@@ -52,7 +52,8 @@ void UiSystem::Visit(Node* node, const Rect& parentRect, float alpha, bool inter
         alpha = g->IgnoreParentGroups() ? g->Alpha() : alpha * g->Alpha();
         interactable = g->IgnoreParentGroups() ? g->Interactable() : interactable && g->Interactable();
     }
-    if (LayoutGroup* layout = parts.layout; layout && layout->Enabled() && !layout->IsDestroyed()) layout->ApplyLayout();
+    if (LayoutGroup* layout = parts.layout; layout && layout->Enabled() && !layout->IsDestroyed())
+        layout->ApplyLayout();
     if (draw) {
         for (Selectable* s : parts.selectables)
             if (s->Enabled() && !s->IsDestroyed()) s->UpdateTransition(frameDelta_, interactable);

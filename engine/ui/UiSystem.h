@@ -18,7 +18,7 @@ class UiSystem : public WorldSystem {
 public:
     struct Stats {
         int canvases = 0;
-        int graphics = 0;   // graphics drawn
+        int graphics = 0;  // graphics drawn
         int vertices = 0;
         int drawCalls = 0;  // canvases and overlay together
     };

@@ -11,10 +11,11 @@ std::optional<std::string> ParseArgs(std::vector<std::string> args, CommandLine&
 
 TEST(CommandLineTest, AcceptsEveryOptionOfTheContract) {
     CommandLine o;
-    auto error = ParseArgs({"--headless", "--size", "720x1280", "--autoplay", "--levels", "2", "--frames", "600",
-                            "--seconds", "12.5", "--data-dir", "/tmp/g", "--streaming-dir", "/tmp/s", "--seed", "42",
-                            "--input", "in.txt", "--dump", "d.json", "--screenshot", "s.png", "--print-prefs"},
-                           o);
+    auto error = ParseArgs(
+        {"--headless", "--size", "720x1280",   "--autoplay", "--levels",        "2",      "--frames",     "600",
+         "--seconds",  "12.5",   "--data-dir", "/tmp/g",     "--streaming-dir", "/tmp/s", "--seed",       "42",
+         "--input",    "in.txt", "--dump",     "d.json",     "--screenshot",    "s.png",  "--print-prefs"},
+        o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.width, 720);

@@ -49,7 +49,8 @@ std::string ReadBytes(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> PrefsErrors(const GondolaResult& run) {
@@ -172,8 +173,10 @@ TEST(DamagedStoreTest, AReadOnlyFolderLoadsTheProgressAndSaysItCannotBeSaved) {
         const std::string saved = chosen ? chosen : "";
         ::setenv("GP_GONDOLA", setpriv, 1);
         run = RunGondola(asNobody);
-        if (chosen) ::setenv("GP_GONDOLA", saved.c_str(), 1);
-        else ::unsetenv("GP_GONDOLA");
+        if (chosen)
+            ::setenv("GP_GONDOLA", saved.c_str(), 1);
+        else
+            ::unsetenv("GP_GONDOLA");
         if (run.status == 127 || run.err.find("setpriv:") != std::string::npos)
             GTEST_SKIP() << "cannot run the game as nobody here: " << run.err;
     } else {

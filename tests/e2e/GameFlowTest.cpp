@@ -174,10 +174,14 @@ TEST(GameFlowTest, TheBotPlaysTwoBuildingsThroughWithTheExpectedLog) {
     EXPECT_EQ(run.summary["building"], "1");
     EXPECT_EQ(StoredPrefs(dir.Path())["game:levelCurrent"], "int 2");
     const std::vector<std::string> wake = {
-        "I [GAME] Init game hub.",          "I [GAME] Game has 3 Awake events.",
-        "I [GAME] Game has 12 Start events.", "I [GAME] Game has 8 LevelInit events.",
-        "I [GAME] Game has 2 Play events.",  "I [GAME] Game has 5 End events.",
-        "I [GAME] Events inited.",           "I [GAME] Awake event.",
+        "I [GAME] Init game hub.",
+        "I [GAME] Game has 3 Awake events.",
+        "I [GAME] Game has 12 Start events.",
+        "I [GAME] Game has 8 LevelInit events.",
+        "I [GAME] Game has 2 Play events.",
+        "I [GAME] Game has 5 End events.",
+        "I [GAME] Events inited.",
+        "I [GAME] Awake event.",
         "I [GAME] Load player.",
     };
     std::vector<std::string> lines = run.ErrLines();

@@ -8,8 +8,8 @@
 
 struct GondolaResult {
     int status = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error: the log, then the summary line
+    std::string out;                             // standard output
+    std::string err;                             // standard error: the log, then the summary line
     std::map<std::string, std::string> summary;  // the fields of "summary: k=v ..."
 
     std::vector<std::string> ErrLines() const;

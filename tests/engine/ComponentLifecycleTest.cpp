@@ -1,8 +1,8 @@
 // Components: callback order, activation, destruction (deferred and immediate) and empty references.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "support/TestWorld.h"
@@ -37,8 +37,10 @@ struct Destroyer : ComponentOf<Destroyer> {
     bool immediate = false;
     void Update() override {
         if (!victim) return;
-        if (immediate) GetWorld().DestroyImmediate(victim);
-        else GetWorld().Destroy(victim);
+        if (immediate)
+            GetWorld().DestroyImmediate(victim);
+        else
+            GetWorld().Destroy(victim);
     }
 };
 
@@ -61,8 +63,8 @@ TEST_F(ComponentLifecycleTest, CallbacksRunInOrderAndInCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
     log.clear();
     tw.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:AfterStep",
-                                             "b:AfterStep"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update", "a:AfterStep", "b:AfterStep"}));
 }
 
 TEST_F(ComponentLifecycleTest, ComponentAddedOutsideABuildWakesAtOnceAndStartsNextFrame) {

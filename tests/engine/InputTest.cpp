@@ -18,11 +18,16 @@ using engine::TouchPhase;
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -319,8 +324,10 @@ TEST_F(InputTest, SdlKeysMapToTheGameKeys) {
         int sdl;
         Key key;
     };
-    const Case cases[] = {{27, Key::Escape}, {'f', Key::F}, {'a', Key::A}, {'z', Key::Z}, {'0', Key::Num0},
-                          {0x4000003A, Key::F1},  {0x40000044, Key::F11}, {0x40000045, Key::F12},
+    const Case cases[] = {{27, Key::Escape},      {'f', Key::F},
+                          {'a', Key::A},          {'z', Key::Z},
+                          {'0', Key::Num0},       {0x4000003A, Key::F1},
+                          {0x40000044, Key::F11}, {0x40000045, Key::F12},
                           {'\r', Key::Return},    {0x4000009A + 1000, Key::Unknown}};
     for (const Case& c : cases) EXPECT_EQ(c.key, Input::KeyFromSdl(c.sdl)) << c.sdl;
 }

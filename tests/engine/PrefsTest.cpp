@@ -23,9 +23,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
 #include "support/TempDir.h"
 #include "support/TempPrefs.h"
-#include "engine/Log.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ public:
     std::optional<std::string> Query(const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
         std::optional<std::string> result;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(stmt, 0);
             result = text ? reinterpret_cast<const char*>(text) : "";
         }
@@ -109,7 +108,9 @@ struct ValueCase {
 
 ValueCase IntCase(std::string key, int v) { return {std::move(key), Prefs::Type::Int, v, 0.0f, ""}; }
 ValueCase FloatCase(std::string key, float v) { return {std::move(key), Prefs::Type::Float, 0, v, ""}; }
-ValueCase StringCase(std::string key, std::string v) { return {std::move(key), Prefs::Type::String, 0, 0.0f, std::move(v)}; }
+ValueCase StringCase(std::string key, std::string v) {
+    return {std::move(key), Prefs::Type::String, 0, 0.0f, std::move(v)};
+}
 
 std::vector<ValueCase> ValueCases() {
     return {
@@ -134,9 +135,15 @@ std::vector<ValueCase> ValueCases() {
 
 void SetCase(Prefs& prefs, const ValueCase& c) {
     switch (c.type) {
-        case Prefs::Type::Int: prefs.SetInt(c.key, c.intValue); break;
-        case Prefs::Type::Float: prefs.SetFloat(c.key, c.floatValue); break;
-        case Prefs::Type::String: prefs.SetString(c.key, c.stringValue); break;
+        case Prefs::Type::Int:
+            prefs.SetInt(c.key, c.intValue);
+            break;
+        case Prefs::Type::Float:
+            prefs.SetFloat(c.key, c.floatValue);
+            break;
+        case Prefs::Type::String:
+            prefs.SetString(c.key, c.stringValue);
+            break;
     }
 }
 

@@ -65,9 +65,9 @@ TEST(QuatTest, AngleAxisMatchesEulerOnTheMainAxes) {
 
 TEST(QuatTest, EulerAnglesReadBackWhatEulerMade) {
     const std::vector<glm::vec3> angles = {
-        {0, 0, 0},     {30, 0, 0},       {0, 45, 0},     {0, 0, 60},      {10, 20, 30},   {80, 170, 350},
-        {350, 5, 181}, {300, 270, 90},   {45, 315, 135}, {89.5f, 10, 20}, {271, 200, 10}, {5, 359.5f, 0.5f},
-        {0, 180, 0},   {-30, -90, -10},  {400, 725, -400},
+        {0, 0, 0},      {30, 0, 0},        {0, 45, 0},     {0, 0, 60},      {10, 20, 30},
+        {80, 170, 350}, {350, 5, 181},     {300, 270, 90}, {45, 315, 135},  {89.5f, 10, 20},
+        {271, 200, 10}, {5, 359.5f, 0.5f}, {0, 180, 0},    {-30, -90, -10}, {400, 725, -400},
     };
     for (const glm::vec3& v : angles) {
         const glm::quat q = Quat::Euler(v);
@@ -149,8 +149,8 @@ struct FromToCase {
 
 TEST(QuatTest, FromToRotationCarriesOneDirectionOntoTheOther) {
     const std::vector<FromToCase> cases = {
-        {Forward, Right}, {Right, Up}, {{1, 2, 3}, {-3, 0.5f, 2}}, {Forward, Forward},
-        {Forward, -Forward}, {Up, -Up}, {{1, 1, 0}, {-2, -2, 0}},
+        {Forward, Right},    {Right, Up}, {{1, 2, 3}, {-3, 0.5f, 2}}, {Forward, Forward},
+        {Forward, -Forward}, {Up, -Up},   {{1, 1, 0}, {-2, -2, 0}},
     };
     for (const FromToCase& c : cases) {
         const glm::quat q = Quat::FromToRotation(c.from, c.to);

@@ -185,8 +185,8 @@ TEST(RandomSourceTest, ShapesAreUniform) {
         const glm::quat q = r.Rotation();
         ASSERT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.0f, 1e-5f);
     }
-    EXPECT_NEAR(innerDisc / double(n), 0.25, 0.015);   // area fraction of the inner half radius
-    EXPECT_NEAR(innerBall / double(n), 0.125, 0.01);   // volume fraction
+    EXPECT_NEAR(innerDisc / double(n), 0.25, 0.015);  // area fraction of the inner half radius
+    EXPECT_NEAR(innerBall / double(n), 0.125, 0.01);  // volume fraction
     EXPECT_NEAR(upper / double(n), 0.25, 0.015);
     sphereMean /= float(n);
     EXPECT_LT(engine::Vector::Magnitude(sphereMean), 0.02f);

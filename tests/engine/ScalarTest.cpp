@@ -92,8 +92,8 @@ struct ApproxCase {
 TEST(ScalarTest, ApproximatelyUsesARelativeToleranceOfOneMillionth) {
     const std::vector<ApproxCase> cases = {
         {1.0f, 1.0f, true},
-        {1.0f, 1.0000005f, true},       // within a millionth
-        {1.0f, 1.00001f, false},        // ten millionths apart
+        {1.0f, 1.0000005f, true},        // within a millionth
+        {1.0f, 1.00001f, false},         // ten millionths apart
         {1000000.0f, 1000000.5f, true},  // 0.5 < 1e-6 * 1e6
         {1000000.0f, 1000002.0f, false},
         {0.0f, 1e-7f, true},  // the absolute floor near zero
@@ -155,11 +155,10 @@ std::vector<float> StepResponse(const SettleCase& c, float seconds, float* veloc
 
 TEST(ScalarTest, SmoothDampSettlesLikeACriticallyDampedSpring) {
     const std::vector<SettleCase> cases = {
-        {1.0f, 1.0f / 60.0f, 1.0f, 3.0f},    // the tap boost's smoothing, rising
-        {1.0f, 1.0f / 60.0f, 3.0f, 1.0f},    // and falling
-        {0.2f, 1.0f / 60.0f, 0.0f, -50.0f},  // drag input
-        {0.5f, 1.0f / 30.0f, 10.0f, 0.0f},
-        {0.1f, 0.05f, 0.0f, 1.0f},  // long frames against a short smoothing time
+        {1.0f, 1.0f / 60.0f, 1.0f, 3.0f},                               // the tap boost's smoothing, rising
+        {1.0f, 1.0f / 60.0f, 3.0f, 1.0f},                               // and falling
+        {0.2f, 1.0f / 60.0f, 0.0f, -50.0f},                             // drag input
+        {0.5f, 1.0f / 30.0f, 10.0f, 0.0f},  {0.1f, 0.05f, 0.0f, 1.0f},  // long frames against a short smoothing time
     };
     for (const SettleCase& c : cases) {
         const float gap = c.to - c.from;
@@ -206,7 +205,8 @@ TEST(ScalarTest, SmoothDampMaxSpeedCapsTheApproachSpeed) {
     EXPECT_NEAR(value, 48.75f, 0.5f);
 
     float freeValue = 0.0f, freeVelocity = 0.0f;
-    for (int i = 0; i < 600; ++i) freeValue = Scalar::SmoothDamp(freeValue, 100.0f, freeVelocity, 1.0f, Scalar::Infinity, dt);
+    for (int i = 0; i < 600; ++i)
+        freeValue = Scalar::SmoothDamp(freeValue, 100.0f, freeVelocity, 1.0f, Scalar::Infinity, dt);
     EXPECT_GT(freeValue, 99.0f);
 }
 
@@ -219,7 +219,8 @@ TEST(ScalarTest, SmoothDampHoldsStillOnAPausedFrame) {
         EXPECT_EQ(Scalar::SmoothDamp(3.0f, 3.0f, restVelocity, 0.1f, Scalar::Infinity, dt), 3.0f);
         EXPECT_EQ(restVelocity, 0.0f);
         glm::vec3 velocity3(1.0f, 0.0f, 0.0f);
-        EXPECT_EQ(Scalar::SmoothDamp(glm::vec3(1.0f), glm::vec3(2.0f), velocity3, 0.1f, Scalar::Infinity, dt), glm::vec3(1.0f));
+        EXPECT_EQ(Scalar::SmoothDamp(glm::vec3(1.0f), glm::vec3(2.0f), velocity3, 0.1f, Scalar::Infinity, dt),
+                  glm::vec3(1.0f));
         EXPECT_EQ(velocity3, glm::vec3(1.0f, 0.0f, 0.0f));
     }
 }

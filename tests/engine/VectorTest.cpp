@@ -103,7 +103,8 @@ TEST(VectorTest, LerpClampsAndLerpUnclampedDoesNot) {
 }
 
 TEST(VectorTest, MoveTowardsStepsAlongTheLineWithoutPassing) {
-    ExpectNear(Vector::MoveTowards(glm::vec3(0.0f), glm::vec3(3, 0, 4), 1.0f), glm::vec3(0.6f, 0, 0.8f), 1e-6f, "one unit");
+    ExpectNear(Vector::MoveTowards(glm::vec3(0.0f), glm::vec3(3, 0, 4), 1.0f), glm::vec3(0.6f, 0, 0.8f), 1e-6f,
+               "one unit");
     EXPECT_EQ(Vector::MoveTowards(glm::vec3(0.0f), glm::vec3(3, 0, 4), 7.0f), glm::vec3(3, 0, 4));
     EXPECT_EQ(Vector::MoveTowards(glm::vec2(1.0f), glm::vec2(1.0f), 0.5f), glm::vec2(1.0f));
     EXPECT_EQ(Vector::MoveTowards(glm::vec2(0.0f), glm::vec2(0.0f, 10.0f), 2.0f), glm::vec2(0.0f, 2.0f));
@@ -125,11 +126,8 @@ struct AngleCase {
 
 TEST(VectorTest, AngleIsInDegreesAndAccurateForSmallAngles) {
     const std::vector<AngleCase> cases = {
-        {{1, 0, 0}, {0, 1, 0}, 90.0f},
-        {{1, 0, 0}, {-2, 0, 0}, 180.0f},
-        {{1, 0, 0}, {5, 0, 0}, 0.0f},
-        {{1, 0, 0}, {1, 1, 0}, 45.0f},
-        {{1, 0, 0}, {1, 0.001f, 0}, 0.0572958f},  // acos of the dot would lose this
+        {{1, 0, 0}, {0, 1, 0}, 90.0f}, {{1, 0, 0}, {-2, 0, 0}, 180.0f},         {{1, 0, 0}, {5, 0, 0}, 0.0f},
+        {{1, 0, 0}, {1, 1, 0}, 45.0f}, {{1, 0, 0}, {1, 0.001f, 0}, 0.0572958f},  // acos of the dot would lose this
         {{0, 0, 0}, {1, 0, 0}, 0.0f},
     };
     for (const AngleCase& c : cases) EXPECT_NEAR(Vector::Angle(c.from, c.to), c.expected, 1e-4f);

@@ -67,7 +67,7 @@ TEST(WorldTest, CopyingATemplateRemapsReferencesInsideTheTree) {
     EXPECT_FLOAT_EQ(copy->platform->speed, 3.0f);
     ASSERT_EQ(copy->cables.size(), 2u);
     EXPECT_EQ(copy->cables[1].Get(), copyRoot->Find("platform/cable1"));
-    EXPECT_EQ(copy->outside.Get(), outside);  // outside the tree: shared
+    EXPECT_EQ(copy->outside.Get(), outside);   // outside the tree: shared
     EXPECT_EQ(copy->awakes, rig->awakes + 1);  // fields are copied, then the copy wakes once
     EXPECT_NEAR(copyRoot->Position().y, 2.0f, 1e-6);
 

@@ -17,7 +17,8 @@ TEST(FuzzEntriesTest, LinesEndAtLineBreaksAndKeepEmptyLinesBetween) {
         {"a\n\n", {"a", ""}},
         {std::string_view("x\0y\n", 4), {std::string("x\0y", 3)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FuzzEntries::Lines(c.input), c.lines) << testing::PrintToString(std::string(c.input));
+    for (const Case& c : cases)
+        EXPECT_EQ(FuzzEntries::Lines(c.input), c.lines) << testing::PrintToString(std::string(c.input));
 }
 
 TEST(FuzzEntriesTest, EveryTargetIsFoundByItsName) {

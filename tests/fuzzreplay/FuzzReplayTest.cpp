@@ -55,7 +55,10 @@ TEST_P(FuzzReplayTest, SeedCorpusPasses) {
     Replay(Folder("fuzz/corpus"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, testing::ValuesIn(FuzzEntries::Targets().begin(), FuzzEntries::Targets().end()),
-                         [](const testing::TestParamInfo<FuzzEntries::Target>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest,
+                         testing::ValuesIn(FuzzEntries::Targets().begin(), FuzzEntries::Targets().end()),
+                         [](const testing::TestParamInfo<FuzzEntries::Target>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

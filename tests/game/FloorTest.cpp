@@ -25,10 +25,8 @@ TEST(FloorTest, EachFloorShowsItsShareOfTheColumnsPaint) {
         std::vector<float> cutoffs;  // floor 0 (top) to floor 9
     };
     const Case cases[] = {
-        {0.25f, {1, 1, 0.5f, 0, 0, 0, 0, 0, 0, 0}},
-        {0.0f, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {0.07f, {0.7f, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {0.95f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5f}},
+        {0.25f, {1, 1, 0.5f, 0, 0, 0, 0, 0, 0, 0}}, {0.0f, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {0.07f, {0.7f, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, {0.95f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 0.5f}},
         {1.0f, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
     };
     TestWorld world;
@@ -71,14 +69,17 @@ TEST(FloorTest, InitColoursOnlyTheSectionColumns) {
     const auto& renderer = *floor.sectionsRenderer;
     for (int m = 0; m < 8; ++m) {
         SCOPED_TRACE("column " + std::to_string(m));
-        const engine::Color expected = m < 4 ? level.sectionColors[static_cast<std::size_t>(level.sectionColorIndexes[static_cast<std::size_t>(m)])]
-                                             : engine::Color::Clear();
+        const engine::Color expected =
+            m < 4
+                ? level.sectionColors[static_cast<std::size_t>(level.sectionColorIndexes[static_cast<std::size_t>(m)])]
+                : engine::Color::Clear();
         EXPECT_EQ(renderer.DrawMaterial(m).GetColor("_FadeColor"), expected);
     }
 
     const engine::Color red(1.0f, 0.0f, 0.0f, 1.0f);
     floor.Init(level, 4, red);
-    for (int m = 0; m < 8; ++m) EXPECT_EQ(renderer.DrawMaterial(m).GetColor("_FadeColor"), m < 4 ? red : engine::Color::Clear());
+    for (int m = 0; m < 8; ++m)
+        EXPECT_EQ(renderer.DrawMaterial(m).GetColor("_FadeColor"), m < 4 ? red : engine::Color::Clear());
     EXPECT_NE(level.floors[5]->sectionsRenderer->DrawMaterial(0).GetColor("_FadeColor"), red);
 
     floor.Init(level, 4, engine::Color::Clear());

@@ -152,7 +152,11 @@ TEST_F(GameTest, WaitsAndHoldsTakeTheirFrames) {
         int timeCalls = 0, holdCalls = 0;
         Game::ActionTimed step;
         step.action = [&] { stepFrame = Frame(); };
-        if (!std::isnan(c.time)) step.time = [&, t = c.time] { timeCalls++; return t; };
+        if (!std::isnan(c.time))
+            step.time = [&, t = c.time] {
+                timeCalls++;
+                return t;
+            };
         if (c.holdTrueOnCall > 0)
             step.hold = [&, n = c.holdTrueOnCall] {
                 if (holdCalls++ == 0) firstHold = Frame();
@@ -232,9 +236,12 @@ TEST_F(GameTest, RemoveStateActionByIdentity) {
         Game::RemoveStateAction(State::Pause, c.removed);
         std::vector<std::string> left;
         for (const Game::ActionTimed& step : *Game::StateActions(State::Pause)) {
-            if (step.action == engine::Action::Bind(&a, &Recorder::Mark)) left.push_back("a.Mark");
-            else if (step.action == engine::Action::Bind(&a, &Recorder::Other)) left.push_back("a.Other");
-            else if (step.action == lambda) left.push_back("lambda");
+            if (step.action == engine::Action::Bind(&a, &Recorder::Mark))
+                left.push_back("a.Mark");
+            else if (step.action == engine::Action::Bind(&a, &Recorder::Other))
+                left.push_back("a.Other");
+            else if (step.action == lambda)
+                left.push_back("lambda");
         }
         EXPECT_EQ(left, c.left);
     }
@@ -251,8 +258,10 @@ TEST_F(GameTest, AddStateActionSortsTimesFromHoldsAndLogs) {
     Game::AddStateAction(State::Pause, Note("held"), [] { return true; });
     Game::AddStateAction(State::Pause, "[TEST] info line.", false);
     Game::AddStateAction(State::Pause, "[TEST] error line.", true);
-    Game::AddStateAction(State::Pause, "[TEST] timed line.", [] { return 0.02f; }, false);
-    Game::AddStateAction(State::Pause, "[TEST] held line.", [] { return true; }, true);
+    Game::AddStateAction(
+        State::Pause, "[TEST] timed line.", [] { return 0.02f; }, false);
+    Game::AddStateAction(
+        State::Pause, "[TEST] held line.", [] { return true; }, true);
     const Game::ActionList& list = *Game::StateActions(State::Pause);
     ASSERT_EQ(list.size(), 8u);
     const bool timed[] = {false, true, true, false, false, false, true, false};
@@ -267,7 +276,8 @@ TEST_F(GameTest, AddStateActionSortsTimesFromHoldsAndLogs) {
     log.Clear();
     Game::OverrideState(State::Pause);
     world.Step(10);
-    EXPECT_EQ(log.Messages(engine::LogLevel::Info), (std::vector<std::string>{"[TEST] info line.", "[TEST] timed line."}));
+    EXPECT_EQ(log.Messages(engine::LogLevel::Info),
+              (std::vector<std::string>{"[TEST] info line.", "[TEST] timed line."}));
     EXPECT_EQ(log.Messages(engine::LogLevel::Error),
               (std::vector<std::string>{"[TEST] error line.", "[TEST] held line."}));
 }

@@ -82,7 +82,9 @@ TEST(LevelLayoutTest, PaintersForTheBoughtUnitsAndEachUnitBought) {
         std::vector<int> atStart;
         std::vector<int> afterOneMore;
     };
-    const Case cases[] = {{1, {0}, {0, 1}}, {3, {0, 1, 2}, {0, 1, 2, 3}}, {4, {0, 1, 2, 3}, {0, 1, 2, 3}},
+    const Case cases[] = {{1, {0}, {0, 1}},
+                          {3, {0, 1, 2}, {0, 1, 2, 3}},
+                          {4, {0, 1, 2, 3}, {0, 1, 2, 3}},
                           {7, {0, 1, 2, 3}, {0, 1, 2, 3}}};
     for (const Case& c : cases) {
         SCOPED_TRACE("units " + std::to_string(c.units));
@@ -168,7 +170,8 @@ TEST(LevelLayoutTest, PlatformFaceAndPlaceFromTheSectionOrder) {
         for (int i = 0; i < c.sections; ++i) {
             SCOPED_TRACE("section " + std::to_string(i));
             EXPECT_EQ(level->PlatformSideIndex(i), c.faces[static_cast<std::size_t>(i)]);
-            const glm::quat expected = engine::Quat::AngleAxis(-90.0f * static_cast<float>(c.faces[static_cast<std::size_t>(i)]), {0, 1, 0});
+            const glm::quat expected =
+                engine::Quat::AngleAxis(-90.0f * static_cast<float>(c.faces[static_cast<std::size_t>(i)]), {0, 1, 0});
             EXPECT_LT(engine::Quat::Angle(level->PlatformRot(i), expected), 1e-3f);
             const glm::vec3 place = level->PlatformPos(i, 2.5f);
             EXPECT_FALSE(std::isnan(place.x));

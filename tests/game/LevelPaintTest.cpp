@@ -19,9 +19,11 @@ namespace {
 // Records the events passed to PaintProgressAdd, by section index.
 struct Recorder {
     std::vector<std::string> events;
-    Level::SectionEvent progress{[this](Level::PaintSection& s) { events.push_back("progress " + std::to_string(s.index)); }};
+    Level::SectionEvent progress{
+        [this](Level::PaintSection& s) { events.push_back("progress " + std::to_string(s.index)); }};
     Level::SectionEvent floor{[this](Level::PaintSection& s) { events.push_back("floor " + std::to_string(s.index)); }};
-    Level::SectionEvent section{[this](Level::PaintSection& s) { events.push_back("section " + std::to_string(s.index)); }};
+    Level::SectionEvent section{
+        [this](Level::PaintSection& s) { events.push_back("section " + std::to_string(s.index)); }};
 };
 
 class LevelPaintTest : public ::testing::Test {
@@ -248,7 +250,8 @@ TEST_F(LevelPaintTest, RelaysCarryThePlayersEventsToTheLevel) {
     level().BindPlayer(owner);
     EXPECT_EQ(level().player, &owner);
     std::vector<std::string> seen;
-    level().onSectionFloorCompleted += [&](Level::PaintSection& s) { seen.push_back("floor " + std::to_string(s.index)); };
+    level().onSectionFloorCompleted +=
+        [&](Level::PaintSection& s) { seen.push_back("floor " + std::to_string(s.index)); };
     level().onSectionCompleted += [&](Level::PaintSection& s) { seen.push_back("section " + std::to_string(s.index)); };
     owner.onSectionFloorCompleted.Raise(Section(3));
     owner.onSectionCompleted.Raise(Section(1));

@@ -135,7 +135,8 @@ TEST(PainterChoreographyTest, ALegTakesItsLengthOverSpeed) {
     Rig rig = MakeRig(world);
     world.Step();  // routines start inside a frame, with its frame time
     const double began = world->Clock().Time();
-    engine::RoutineHandle leg = rig.probe->StartRoutine(rig.probe->HumanMove(glm::vec3(3, 0, 0), glm::vec3(3, 7, -1), 1.0f));
+    engine::RoutineHandle leg =
+        rig.probe->StartRoutine(rig.probe->HumanMove(glm::vec3(3, 0, 0), glm::vec3(3, 7, -1), 1.0f));
     // The first step is taken in the frame the leg starts in, with that frame's time.
     double walked = kFrame;
     for (int frame = 0; frame < 400 && rig.worker->Position().x < 3.0f; ++frame) {
@@ -151,7 +152,8 @@ TEST(PainterChoreographyTest, ALegTakesItsLengthOverSpeed) {
     EXPECT_GE(rig.worker->Position().x, 3.0f);
     EXPECT_LE(rig.worker->Position().x, 3.0f + kFrame + 1e-5f);
     EXPECT_NEAR(rig.worker->Position().y, 0.0f, 1e-6f);
-    ExpectNear(rig.worker->Forward(), engine::Vector::Normalize(glm::vec3(3.0f - rig.worker->Position().x, 0.0f, -1.0f)), 1e-4f);
+    ExpectNear(rig.worker->Forward(),
+               engine::Vector::Normalize(glm::vec3(3.0f - rig.worker->Position().x, 0.0f, -1.0f)), 1e-4f);
 
     const glm::vec3 here = rig.worker->Position();
     engine::RoutineHandle turn = rig.probe->StartRoutine(rig.probe->HumanMove(here, here + glm::vec3(-1, 5, 0), 1.0f));
@@ -174,11 +176,13 @@ TEST(PainterChoreographyTest, PlatformMoveIsTimedByTheRoot) {
     Rig rig = MakeRig(world);
     world.Step();
     rig.platform->SetLocalPosition({0, 0, -2});
-    engine::RoutineHandle still = rig.probe->StartRoutine(rig.probe->PlatformMove(glm::vec3(0), glm::vec3(5, 5, 5), 1.0f));
+    engine::RoutineHandle still =
+        rig.probe->StartRoutine(rig.probe->PlatformMove(glm::vec3(0), glm::vec3(5, 5, 5), 1.0f));
     EXPECT_FALSE(still.IsRunning());
     ExpectNear(rig.platform->LocalPosition(), {0, 0, -2});
 
-    engine::RoutineHandle move = rig.probe->StartRoutine(rig.probe->PlatformMove(glm::vec3(0, -1, 0), glm::vec3(0, 0, -3), 0.5f));
+    engine::RoutineHandle move =
+        rig.probe->StartRoutine(rig.probe->PlatformMove(glm::vec3(0, -1, 0), glm::vec3(0, 0, -3), 0.5f));
     world.Step(59);  // one second in: halfway along the root's unit at half a unit per second
     EXPECT_NEAR(rig.probe->GetNode()->Position().y, -0.5f, 1e-3f);
     EXPECT_NEAR(rig.platform->LocalPosition().z, -2.5f, 1e-3f);

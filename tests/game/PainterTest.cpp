@@ -76,7 +76,8 @@ TEST(PainterTest, PlatformWaitsAndWorksAtTheirDistances) {
         ASSERT_TRUE(b.StepUntilReady(1, 60 * 30));
         // The move may pass its end by one frame's share: at a quarter unit per second over the root's
         // drop of about 0.2, about 2 percent of the platform's way.
-        const float share = 0.025f * engine::Vector::Distance(place1 + glm::vec3(0.0f, c.heightStart, 0.0f), b.level().PlatformPos(1, working));
+        const float share = 0.025f * engine::Vector::Distance(place1 + glm::vec3(0.0f, c.heightStart, 0.0f),
+                                                              b.level().PlatformPos(1, working));
         ExpectNear(hired.platform->LocalPosition(), b.level().PlatformPos(1, working), share + 1e-4f);
         ExpectNear(hired.human->Position(), hired.platform->Position(), 1e-4f);
     }
@@ -108,10 +109,12 @@ TEST(PainterTest, CablesOfAPairMeetInOneTopOnTheRoof) {
         const glm::quat turn = b.level().PlatformRot(s);
         for (int pair : {1, 3}) {
             const glm::vec3 attachment = p.cableAttachments[static_cast<std::size_t>(pair)]->LocalPosition();
-            ExpectNear(cables[static_cast<std::size_t>(pair)].top,
-                       p.PlatformStartPos() + turn * (attachment + glm::vec3(0.0f, 0.0f, -b.level().platformCablesOffset)));
+            ExpectNear(
+                cables[static_cast<std::size_t>(pair)].top,
+                p.PlatformStartPos() + turn * (attachment + glm::vec3(0.0f, 0.0f, -b.level().platformCablesOffset)));
             bool onHook = false;
-            for (const glm::vec3& h : hooks) onHook = onHook || engine::Vector::Distance(h, cables[static_cast<std::size_t>(pair)].top) < 1e-4f;
+            for (const glm::vec3& h : hooks)
+                onHook = onHook || engine::Vector::Distance(h, cables[static_cast<std::size_t>(pair)].top) < 1e-4f;
             EXPECT_TRUE(onHook);
         }
         for (const Painter::Cable& cable : cables) ExpectStretched(cable);

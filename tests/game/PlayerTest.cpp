@@ -26,7 +26,8 @@ protected:
     engine::Prefs& Store() { return prefs.Store(); }
     std::vector<std::string> StoredKeys() {
         std::vector<std::string> keys;
-        for (const engine::Prefs::Entry& e : Store().Entries()) keys.push_back(e.key + " " + engine::Prefs::TypeName(e.type));
+        for (const engine::Prefs::Entry& e : Store().Entries())
+            keys.push_back(e.key + " " + engine::Prefs::TypeName(e.type));
         return keys;
     }
 
@@ -91,9 +92,9 @@ TEST_F(PlayerTest, ProgressIsStoredUnderItsKeysAndReadBack) {
     player.SetPlayerLevel(5);
     player.SetXP(0.25f);
     player.SetMoney(1234.5f);  // adds 1 / 10 of experience at level 5
-    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"player:money float", "player:moneyLevel int",
-                                                      "player:playerLevel int", "player:speedLevel int",
-                                                      "player:unitLevel int", "player:xp float"}));
+    EXPECT_EQ(StoredKeys(),
+              (std::vector<std::string>{"player:money float", "player:moneyLevel int", "player:playerLevel int",
+                                        "player:speedLevel int", "player:unitLevel int", "player:xp float"}));
     prefs.Reopen();
     Player next;
     next.Init();
@@ -184,10 +185,12 @@ TEST_F(PlayerTest, APurchaseRaisesMoneyThenLevelAndSavesTwice) {
         return " stored money " + std::to_string(static_cast<int>(Store().GetFloat("player:money", -1.0f))) +
                " speed " + std::to_string(Store().GetInt("player:speedLevel", -1));
     };
-    player.onMoneyChange += [&](float, float m) { seen.push_back("hud money " + std::to_string(static_cast<int>(m)) + stored()); };
+    player.onMoneyChange +=
+        [&](float, float m) { seen.push_back("hud money " + std::to_string(static_cast<int>(m)) + stored()); };
     player.onLvlUpSpeed += [&](int l) { seen.push_back("hud speed " + std::to_string(l) + stored()); };
     player.Init();
-    player.onMoneyChange += [&](float, float m) { seen.push_back("after money " + std::to_string(static_cast<int>(m)) + stored()); };
+    player.onMoneyChange +=
+        [&](float, float m) { seen.push_back("after money " + std::to_string(static_cast<int>(m)) + stored()); };
     player.onLvlUpSpeed += [&](int l) { seen.push_back("after speed " + std::to_string(l) + stored()); };
 
     const float cost = UpgradeProgress::SpeedCost(player.SpeedLvl());
@@ -229,8 +232,9 @@ TEST_F(PlayerTest, PlayerLevelAndExperienceAlwaysRaise) {
     player.SetXP(0.1f);
     EXPECT_EQ(levels, 2);
     EXPECT_EQ(xps, 2);
-    EXPECT_EQ(log.Messages(engine::LogLevel::Info),
-              (std::vector<std::string>{"PLAYER lvl up to 1", "PLAYER lvl up to 1", "PLAYER xp to 0", "PLAYER xp to 0.1"}));
+    EXPECT_EQ(
+        log.Messages(engine::LogLevel::Info),
+        (std::vector<std::string>{"PLAYER lvl up to 1", "PLAYER lvl up to 1", "PLAYER xp to 0", "PLAYER xp to 0.1"}));
 }
 
 // A stored value that play cannot produce is reported and read as its default; good values stay.
@@ -261,8 +265,11 @@ TEST_F(PlayerTest, PaintingStepIncrement) {
         float boost;
         int floors;
     };
-    const Case cases[] = {{1.0f, 1, 1.0f, 10}, {1.0f / 60.0f, 1, 1.0f, 10}, {1.0f / 60.0f, 7, 2.3f, 13},
-                          {0.3f, 50, 3.0f, 3}, {1.0f / 30.0f, 2, 1.7f, 25}};
+    const Case cases[] = {{1.0f, 1, 1.0f, 10},
+                          {1.0f / 60.0f, 1, 1.0f, 10},
+                          {1.0f / 60.0f, 7, 2.3f, 13},
+                          {0.3f, 50, 3.0f, 3},
+                          {1.0f / 30.0f, 2, 1.7f, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.floors) + " floors, speed " + std::to_string(c.speedLevel));
         TestWorld w;
@@ -275,7 +282,8 @@ TEST_F(PlayerTest, PaintingStepIncrement) {
         b.StartWith(p);
         b.ReadyAll();
         p.PlayUpdate(c.time);
-        const float expected = c.time * 0.003f * c.boost * UpgradeProgress::SpeedCurrent(c.speedLevel) / static_cast<float>(c.floors);
+        const float expected =
+            c.time * 0.003f * c.boost * UpgradeProgress::SpeedCurrent(c.speedLevel) / static_cast<float>(c.floors);
         EXPECT_EQ(b.level().PaintProgress()[0].Progress(), expected);
     }
     // The worked example: a second at speed level 1 over 10 floors.

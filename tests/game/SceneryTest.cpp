@@ -30,7 +30,7 @@
 namespace {
 
 constexpr float kGround = -0.5f;
-const glm::vec3 kBack = glm::normalize(glm::vec3(-1.0f, 0.0f, 1.0f));   // from the camera through the axis
+const glm::vec3 kBack = glm::normalize(glm::vec3(-1.0f, 0.0f, 1.0f));  // from the camera through the axis
 const glm::vec3 kRight = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
 
 struct WorldVertex {
@@ -137,7 +137,8 @@ TEST_F(SceneryTest, TheDistanceFadesIntoHaze) {
         if (v.node != "Distance") continue;
         const float back = glm::dot(v.p, kBack);
         const int band = back < 75.0f ? 0 : (back < 115.0f ? 1 : 2);
-        sum[band] += std::abs(v.color.r - horizon.r) + std::abs(v.color.g - horizon.g) + std::abs(v.color.b - horizon.b);
+        sum[band] +=
+            std::abs(v.color.r - horizon.r) + std::abs(v.color.g - horizon.g) + std::abs(v.color.b - horizon.b);
         count[band] += 1.0f;
     }
     std::vector<float> means;

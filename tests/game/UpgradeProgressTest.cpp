@@ -95,18 +95,18 @@ TEST(UpgradeProgressTest, MoneyTextWithEitherSeparator) {
         {1500000.0f, "1.5M"},
         {999.99f, "999.99"},
         {1000.0f, "1K"},
-        {999999.0f, "1000K"},       // the unit is chosen before rounding
-        {999.995f, "1000"},         // rounds up to a thousand in the plain branch
+        {999999.0f, "1000K"},           // the unit is chosen before rounding
+        {999.995f, "1000"},             // rounds up to a thousand in the plain branch
         {20704575488.0f, "20704.58M"},  // no unit above M
         {-5.0f, "-5"},
-        {-1234.5f, "-1234.5"},      // negatives take the plain branch
-        {-0.004f, "0"},             // no negative zero
-        {0.125f, "0.13"},           // an exact half rounds away from zero
+        {-1234.5f, "-1234.5"},  // negatives take the plain branch
+        {-0.004f, "0"},         // no negative zero
+        {0.125f, "0.13"},       // an exact half rounds away from zero
         {-0.125f, "-0.13"},
-        {2.675f, "2.68"},           // reads as 2.675, rounds as it reads
+        {2.675f, "2.68"},  // reads as 2.675, rounds as it reads
         {0.004f, "0"},
         {0.1f, "0.1"},
-        {9.999f, "10"},             // carry into the integer part
+        {9.999f, "10"},  // carry into the integer part
         {1000.004f, "1K"},
         {1999.5f, "2K"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
@@ -126,7 +126,9 @@ TEST(UpgradeProgressTest, SeparatorOverrideAndBackToTheLocale) {
     EXPECT_FALSE(fromLocale.empty());
     {
         SeparatorScope arabic("\xD9\xAB");  // U+066B, a separator of more than one byte
-        EXPECT_EQ(UpgradeProgress::MoneyToString(302.5f), "302\xD9\xAB" "5");
+        EXPECT_EQ(UpgradeProgress::MoneyToString(302.5f),
+                  "302\xD9\xAB"
+                  "5");
     }
     EXPECT_EQ(UpgradeProgress::DecimalSeparator(), fromLocale);
 }

@@ -24,8 +24,10 @@ protected:
 
     // Steps one frame with the finger at y (pressed on the first call).
     void Finger(float y) {
-        if (!down) engine::Input::InjectTouchDown(0, {100.0f, y});
-        else engine::Input::InjectTouchMove(0, {100.0f, y});
+        if (!down)
+            engine::Input::InjectTouchDown(0, {100.0f, y});
+        else
+            engine::Input::InjectTouchMove(0, {100.0f, y});
         down = true;
         tw.Step();
     }

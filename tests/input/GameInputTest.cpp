@@ -55,9 +55,7 @@ protected:
     }
     ~GameInputTest() override { engine::Input::ResetForTests(); }
 
-    void Enter(Game::State s) {
-        Game::OverrideState(s);
-    }
+    void Enter(Game::State s) { Game::OverrideState(s); }
     float Pitch() const { return glm::degrees(2.0f * std::asin(cam->GetNode()->LocalRotation().x)); }
 
     TestWorld tw;

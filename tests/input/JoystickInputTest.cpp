@@ -26,15 +26,13 @@ protected:
             canvas->GetComponent<engine::CanvasScaling>()->SetUiScaleMode(
                 engine::CanvasScaling::ScaleMode::ConstantPixelSize);
             // The touch area fills the lower half; knob and disc are children of it.
-            engine::UiImage* area = engine::UiBuilder::CreateImage(
-                canvas->GetNode(), "joystick", Place::At({0.5f, 0.25f}, {0, 0}, {1080, 960}), nullptr,
-                engine::Color::Clear());
-            engine::UiImage* bkg = engine::UiBuilder::CreateImage(area->GetNode(), "bkg",
-                                                                  Place::At({0.5f, 0.5f}, {0, 0}, {300, 300}),
-                                                                  engine::Sprites::Get("circle"));
-            engine::UiImage* knob = engine::UiBuilder::CreateImage(area->GetNode(), "knob",
-                                                                   Place::At({0.5f, 0.5f}, {0, 0}, {120, 120}),
-                                                                   engine::Sprites::Get("circle"));
+            engine::UiImage* area = engine::UiBuilder::CreateImage(canvas->GetNode(), "joystick",
+                                                                   Place::At({0.5f, 0.25f}, {0, 0}, {1080, 960}),
+                                                                   nullptr, engine::Color::Clear());
+            engine::UiImage* bkg = engine::UiBuilder::CreateImage(
+                area->GetNode(), "bkg", Place::At({0.5f, 0.5f}, {0, 0}, {300, 300}), engine::Sprites::Get("circle"));
+            engine::UiImage* knob = engine::UiBuilder::CreateImage(
+                area->GetNode(), "knob", Place::At({0.5f, 0.5f}, {0, 0}, {120, 120}), engine::Sprites::Get("circle"));
             bkg->SetTakesPointer(false);
             knob->SetTakesPointer(false);
             joystick = area->GetNode()->AddComponent<JoystickInput>();

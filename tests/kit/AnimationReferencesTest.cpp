@@ -192,7 +192,8 @@ TEST_F(AnimatorReferenceTest, GetAnimationClipByExactName) {
         const char* name;
         std::shared_ptr<const AnimationClip> expected;
     };
-    const Case cases[] = {{"idle", walk}, {"run", run}, {"paint", paint}, {"Run", nullptr}, {"", nullptr}, {"stop", nullptr}};
+    const Case cases[] = {{"idle", walk},   {"run", run},  {"paint", paint},
+                          {"Run", nullptr}, {"", nullptr}, {"stop", nullptr}};
     for (const Case& c : cases) EXPECT_EQ(ref->GetAnimationClip(c.name), c.expected) << c.name;
     ref->animator = nullptr;
     EXPECT_EQ(ref->GetAnimationClip("run"), nullptr);

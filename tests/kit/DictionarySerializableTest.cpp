@@ -32,7 +32,7 @@ TEST(DictionarySerializableTest, LiveOperations) {
     EXPECT_EQ(std::any_cast<float>(record["speed"]), 2.5f);
 
     record["name"] = std::string("Anna");  // indexed write adds...
-    record["speed"] = 4.0f;               // ...or replaces
+    record["speed"] = 4.0f;                // ...or replaces
     EXPECT_EQ(record.Count(), 2);
     EXPECT_EQ(std::any_cast<float>(record["speed"]), 4.0f);
     EXPECT_THROW(static_cast<void>(std::any_cast<int>(record["missing"])), std::out_of_range);
@@ -105,8 +105,9 @@ TEST(DictionarySerializableTest, LoadingSplitsEachEntryAtItsFirstSeparator) {
     };
     const std::vector<Case> cases = {
         {"k#!i5", "k", "5", ""},
-        {"x#!y#!i5", "x", "y#!i5", "error: object serialized type 'y' was not recongnized, did you forget to add it to "
-                                   "the type check ifs?"},
+        {"x#!y#!i5", "x", "y#!i5",
+         "error: object serialized type 'y' was not recongnized, did you forget to add it to "
+         "the type check ifs?"},
         {"#!s", "", "", ""},
         {"lonely", "lonely", "",
          "error: error SerializableDictionary KeyValuePair 'lonely' was not serialized correctly as it does not "

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "StreamingFolderFixture.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "StreamingFolderFixture.h"
 
 namespace {
 

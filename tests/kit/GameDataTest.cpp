@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "StreamingFolderFixture.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "kit/FileLoader.h"
-#include "StreamingFolderFixture.h"
 
 namespace {
 
@@ -111,10 +111,10 @@ TEST_F(GameDataTest, AValueOfTheWrongKindKeepsItsDefault) {
     GameData::Init();
     EXPECT_EQ(GameData::IntData(), 0);
     EXPECT_EQ(GameData::Data()->debug, "fail");
-    EXPECT_EQ(log.Messages(LogLevel::Error),
-              (Strings{"[GAME DATA] ERROR: the key 'debug' in '" + DataPath() + "' is not a string, keeping its default.",
-                       "[GAME DATA] ERROR: the key 'intData' in '" + DataPath() +
-                           "' is not a 32-bit integer, keeping its default."}));
+    EXPECT_EQ(log.Messages(LogLevel::Error), (Strings{"[GAME DATA] ERROR: the key 'debug' in '" + DataPath() +
+                                                          "' is not a string, keeping its default.",
+                                                      "[GAME DATA] ERROR: the key 'intData' in '" + DataPath() +
+                                                          "' is not a 32-bit integer, keeping its default."}));
     EXPECT_TRUE(log.Contains(LogLevel::Info, Loaded("fail")));
 
     WriteDataFile(R"({"intData": 2.5, "debug": "x"})");

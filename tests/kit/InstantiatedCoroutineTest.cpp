@@ -75,8 +75,10 @@ TEST_P(StepSequence, StepValuesPerFrame) {
     tw->Clock().SetTimeScale(c.timeScale);
     tw.Step();  // the start's frame runs at this time scale
     lastFrame = Frame();
-    if (c.realtime) helper->StartRealtime(c.time, Steps(), Done());
-    else helper->Start(c.time, Steps(), Done());
+    if (c.realtime)
+        helper->StartRealtime(c.time, Steps(), Done());
+    else
+        helper->Start(c.time, Steps(), Done());
     StepFrames(c.frames);
     EXPECT_EQ(trace, c.expected);
     EXPECT_EQ(helper->IsPlaying(), c.playingAfter);
@@ -112,7 +114,10 @@ TEST_F(InstantiatedCoroutineTest, IsPlayingThroughTheLastStepAndFalseInTheCallba
     std::vector<bool> playingAtOne;
     bool playingInCallback = true;
     helper->Start(
-        0.5f, [&](float t) { if (t == 1.0f) playingAtOne.push_back(helper->IsPlaying()); },
+        0.5f,
+        [&](float t) {
+            if (t == 1.0f) playingAtOne.push_back(helper->IsPlaying());
+        },
         [&] { playingInCallback = helper->IsPlaying(); });
     EXPECT_TRUE(helper->IsPlaying());
     EXPECT_TRUE(helper->Coroutine());

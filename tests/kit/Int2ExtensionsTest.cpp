@@ -69,15 +69,9 @@ TEST(Int2ExtensionsTest, QuarterTurnsClockwise) {
         Int2 expected;
     };
     const std::vector<Case> cases = {
-        {Int2::right, 1, Int2::down},
-        {Int2::right, 2, Int2::left},
-        {Int2::right, 3, Int2::up},
-        {Int2::right, 4, Int2::right},
-        {{1, 0}, 5, {0, -1}},
-        {{1, 2}, 0, {1, 2}},
-        {{1, 2}, -1, {1, 2}},
-        {{2, 5}, 1, {5, -2}},
-        {{2, 5}, 11, {-5, 2}},
+        {Int2::right, 1, Int2::down},  {Int2::right, 2, Int2::left}, {Int2::right, 3, Int2::up},
+        {Int2::right, 4, Int2::right}, {{1, 0}, 5, {0, -1}},         {{1, 2}, 0, {1, 2}},
+        {{1, 2}, -1, {1, 2}},          {{2, 5}, 1, {5, -2}},         {{2, 5}, 11, {-5, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value + " by " + std::to_string(c.rotations));

@@ -116,12 +116,8 @@ TEST(Int2Test, InRangeIsStrictOnBothAxes) {
         bool inRange;
     };
     const std::vector<Case> cases = {
-        {{0, 0}, {2, 0}, 2, false},
-        {{0, 0}, {1, -1}, 2, true},
-        {{0, 0}, {0, 0}, 0, false},
-        {{0, 0}, {0, 0}, 1, true},
-        {{5, 5}, {3, 7}, 3, true},
-        {{5, 5}, {3, 8}, 3, false},
+        {{0, 0}, {2, 0}, 2, false},      {{0, 0}, {1, -1}, 2, true}, {{0, 0}, {0, 0}, 0, false},
+        {{0, 0}, {0, 0}, 1, true},       {{5, 5}, {3, 7}, 3, true},  {{5, 5}, {3, 8}, 3, false},
         {Int2::max, Int2::max, 1, true},  // no overflow at the grid's edge
     };
     for (const Case& c : cases) {

@@ -10,10 +10,10 @@
 namespace {
 
 TEST(SpiralTest, TheFirst25Cells) {
-    const std::vector<Int2> expected = {{0, 0},  {1, 0},   {1, 1},   {0, 1},   {-1, 1},  {-1, 0}, {-1, -1},
-                                        {0, -1}, {1, -1},  {2, -1},  {2, 0},   {2, 1},   {2, 2},  {1, 2},
-                                        {0, 2},  {-1, 2},  {-2, 2},  {-2, 1},  {-2, 0},  {-2, -1}, {-2, -2},
-                                        {-1, -2}, {0, -2}, {1, -2},  {2, -2}};
+    const std::vector<Int2> expected = {{0, 0},   {1, 0},  {1, 1},  {0, 1},  {-1, 1}, {-1, 0},  {-1, -1},
+                                        {0, -1},  {1, -1}, {2, -1}, {2, 0},  {2, 1},  {2, 2},   {1, 2},
+                                        {0, 2},   {-1, 2}, {-2, 2}, {-2, 1}, {-2, 0}, {-2, -1}, {-2, -2},
+                                        {-1, -2}, {0, -2}, {1, -2}, {2, -2}};
     Spiral spiral;
     std::vector<Int2> walked = {spiral.Coord()};
     while (walked.size() < expected.size()) walked.push_back(spiral.NextCoord());

@@ -86,11 +86,11 @@ enum class Op { Set, Add, Off };
 
 struct PoolStep {
     Op op;
-    int n;                 // count, add, or the list position to switch off
+    int n;  // count, add, or the list position to switch off
     bool inverse = false;
-    const char* inits;     // "position:index" in call order
-    const char* order;     // creation serials of the members, in list order
-    const char* active;    // own active flags, in list order
+    const char* inits;   // "position:index" in call order
+    const char* order;   // creation serials of the members, in list order
+    const char* active;  // own active flags, in list order
 };
 
 struct PoolCase {
@@ -129,8 +129,10 @@ protected:
     }
     std::vector<Node*> MemberNodes(Form form) {
         std::vector<Node*> out;
-        if (form == Form::Nodes) for (auto& r : nodes) out.push_back(r.Get());
-        else for (auto& r : members) out.push_back(r->GetNode());
+        if (form == Form::Nodes)
+            for (auto& r : nodes) out.push_back(r.Get());
+        else
+            for (auto& r : members) out.push_back(r->GetNode());
         return out;
     }
     int PositionOf(Node* n) {
@@ -180,30 +182,25 @@ const PoolCase kPoolCases[] = {
       {Op::Set, 0, false, "", "0 1 2", "0 0 0"},
       {Op::Set, 2, false, "0:0 1:1", "0 1 2", "1 1 0"},
       {Op::Set, -4, false, "", "0 1 2", "0 0 0"}}},
-    {"SetInverseInitialisesTheHighestIndexFirst",
-     {{Op::Set, 3, true, "2:2 1:1 0:0", "0 1 2", "1 1 1"}}},
+    {"SetInverseInitialisesTheHighestIndexFirst", {{Op::Set, 3, true, "2:2 1:1 0:0", "0 1 2", "1 1 1"}}},
     {"AddReordersAndReusesTheSpare",
      {{Op::Set, 3, false, "0:0 1:1 2:2", "0 1 2", "1 1 1"},
       {Op::Off, 1, false, "", "0 1 2", "1 0 1"},
       {Op::Add, 1, false, "2:0", "0 2 1", "1 1 1"}}},
     {"AddOnAFullPoolAppends",
-     {{Op::Set, 2, false, "0:0 1:1", "0 1", "1 1"},
-      {Op::Add, 1, false, "2:0", "0 1 2", "1 1 1"}}},
+     {{Op::Set, 2, false, "0:0 1:1", "0 1", "1 1"}, {Op::Add, 1, false, "2:0", "0 1 2", "1 1 1"}}},
     {"AddIndexIsThePositionInTheBatch",
      {{Op::Set, 4, false, "0:0 1:1 2:2 3:3", "0 1 2 3", "1 1 1 1"},
       {Op::Off, 0, false, "", "0 1 2 3", "0 1 1 1"},
       {Op::Off, 2, false, "", "0 1 2 3", "0 1 0 1"},
       {Op::Add, 3, false, "2:0 3:1 4:2", "1 3 0 2 4", "1 1 1 1 1"}}},
-    {"AddInverse",
-     {{Op::Set, 1, false, "0:0", "0", "1"},
-      {Op::Add, 3, true, "3:2 2:1 1:0", "0 1 2 3", "1 1 1 1"}}},
+    {"AddInverse", {{Op::Set, 1, false, "0:0", "0", "1"}, {Op::Add, 3, true, "3:2 2:1 1:0", "0 1 2 3", "1 1 1 1"}}},
     {"AddZeroOrBelowDoesNothing",
      {{Op::Set, 2, false, "0:0 1:1", "0 1", "1 1"},
       {Op::Off, 0, false, "", "0 1", "0 1"},
       {Op::Add, 0, false, "", "1 0", "1 0"},
       {Op::Add, -2, false, "", "1 0", "1 0"}}},
-    {"AddOnAnEmptyPoolCreates",
-     {{Op::Add, 2, false, "0:0 1:1", "0 1", "1 1"}}},
+    {"AddOnAnEmptyPoolCreates", {{Op::Add, 2, false, "0:0 1:1", "0 1", "1 1"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(TransformExtensions, Pools,
@@ -241,7 +238,8 @@ TEST(PoolList, CopiesAreAwakeUnderTheirParentWhenInitialised) {
     Member::woken = 0;
     TransformExtensions::Pool<Node> pool;
     int wokenAtInit = -1;
-    TransformExtensions::SetPoolList(parent, templ, 1, pool, [&](Node*, int) { wokenAtInit = Member::woken; }, false, true);
+    TransformExtensions::SetPoolList(
+        parent, templ, 1, pool, [&](Node*, int) { wokenAtInit = Member::woken; }, false, true);
     EXPECT_EQ(wokenAtInit, 1);  // the copy was active (and awake) before its initialisation
     EXPECT_EQ(pool[0]->Parent(), parent);
     EXPECT_EQ(pool[0]->LocalScale(), glm::vec3(1.0f));
@@ -307,8 +305,7 @@ TEST_P(RowLayout, HolderIsAsWideAsTheRow) {
     TransformExtensions::Pool<Tag> pool;
     std::string inits;
     TransformExtensions::SetPoolListLayoutHorizontal<Tag>(
-        holder, item, holderRect, layout, c.count, pool,
-        [](Tag* t) { return t->GetComponent<engine::UiRect>(); },
+        holder, item, holderRect, layout, c.count, pool, [](Tag* t) { return t->GetComponent<engine::UiRect>(); },
         [&](Tag* t, int i) {
             inits += (inits.empty() ? "" : " ") + std::to_string(i);
             t->GetComponent<engine::UiRect>()->SetSizeDelta({(i + 1) * 10.0f, 50});
@@ -345,16 +342,23 @@ TEST_P(DestroyChilds, DestroysTheIndexRangeFromTheHighestDown) {
     std::vector<std::string> destroyed;  // outlives the world, whose teardown destroys the rest
     TestWorld tw;
     Node* parent = tw->CreateNode("parent");
-    for (int i = 0; i < 5; ++i) tw->CreateNode("c" + std::to_string(i), parent)->AddComponent<Recorder>()->log = &destroyed;
+    for (int i = 0; i < 5; ++i)
+        tw->CreateNode("c" + std::to_string(i), parent)->AddComponent<Recorder>()->log = &destroyed;
 
     if (immediate) {
-        if (c.args == 1) TransformExtensions::DestroyImmediateChilds(parent);
-        else if (c.args == 2) TransformExtensions::DestroyImmediateChilds(parent, c.start);
-        else TransformExtensions::DestroyImmediateChilds(parent, c.start, c.end);
+        if (c.args == 1)
+            TransformExtensions::DestroyImmediateChilds(parent);
+        else if (c.args == 2)
+            TransformExtensions::DestroyImmediateChilds(parent, c.start);
+        else
+            TransformExtensions::DestroyImmediateChilds(parent, c.start, c.end);
     } else {
-        if (c.args == 1) TransformExtensions::DestroyChilds(parent);
-        else if (c.args == 2) TransformExtensions::DestroyChilds(parent, c.start);
-        else TransformExtensions::DestroyChilds(parent, c.start, c.end);
+        if (c.args == 1)
+            TransformExtensions::DestroyChilds(parent);
+        else if (c.args == 2)
+            TransformExtensions::DestroyChilds(parent, c.start);
+        else
+            TransformExtensions::DestroyChilds(parent, c.start, c.end);
         EXPECT_EQ(parent->ChildCount(), 5);  // deferred to the end of the frame
         tw.Step();
     }
@@ -370,12 +374,9 @@ TEST_P(DestroyChilds, DestroysTheIndexRangeFromTheHighestDown) {
 }
 
 const DestroyCase kDestroyCases[] = {
-    {"StartAndExclusiveEnd", 3, 1, 3, "c0 c3 c4", "c2 c1"},
-    {"FromStartToTheLastChild", 2, 3, 0, "c0 c1 c2", "c4 c3"},
-    {"AllChildren", 1, 0, 0, "", "c4 c3 c2 c1 c0"},
-    {"EndBeyondTheChildCount", 3, 2, 10, "c0 c1", "c4 c3 c2"},
-    {"EmptyRange", 3, 3, 1, "c0 c1 c2 c3 c4", ""},
-    {"NegativeStart", 3, -5, 2, "c2 c3 c4", "c1 c0"},
+    {"StartAndExclusiveEnd", 3, 1, 3, "c0 c3 c4", "c2 c1"}, {"FromStartToTheLastChild", 2, 3, 0, "c0 c1 c2", "c4 c3"},
+    {"AllChildren", 1, 0, 0, "", "c4 c3 c2 c1 c0"},         {"EndBeyondTheChildCount", 3, 2, 10, "c0 c1", "c4 c3 c2"},
+    {"EmptyRange", 3, 3, 1, "c0 c1 c2 c3 c4", ""},          {"NegativeStart", 3, -5, 2, "c2 c3 c4", "c1 c0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TransformExtensions, DestroyChilds,
@@ -416,7 +417,8 @@ TEST_F(Hierarchy, CollectingAppendsInDepthFirstOrder) {
     EXPECT_EQ(list, (std::vector<Node*>{a, a1, a1a, b, b1, c}));
 
     list.clear();
-    TransformExtensions::GetALLChilds(root, [](Node* n) { return n->Name() == "y"; }, list);
+    TransformExtensions::GetALLChilds(
+        root, [](Node* n) { return n->Name() == "y"; }, list);
     EXPECT_EQ(list, (std::vector<Node*>{a1, b}));
 
     // Matches below non-matching nodes are found; names compare exactly.
@@ -473,10 +475,13 @@ TEST_F(Lookups, FilterRulePerOperation) {
         {"GetComponentInALLChildren", Ids(TE::GetComponentInALLChildren<Tag>(root)), "a1 aa1 c1"},
         {"GetComponentInALLChildrenFiltered", Ids(TE::GetComponentInALLChildren<Tag>(root, reject("a1"))), "aa1 c1"},
         {"GetComponentsInALL", Ids(TE::GetComponentsInALL<Tag>(root)), "r1 r2 a1 aa1 aa2 c1"},
-        {"GetComponentsInALLKeepsTheParentsOwn", Ids(TE::GetComponentsInALL<Tag>(root, reject("r2"))), "r1 r2 a1 aa1 aa2 c1"},
-        {"GetComponentsInALLFiltersDescendants", Ids(TE::GetComponentsInALL<Tag>(root, reject("aa1"))), "r1 r2 a1 aa2 c1"},
+        {"GetComponentsInALLKeepsTheParentsOwn", Ids(TE::GetComponentsInALL<Tag>(root, reject("r2"))),
+         "r1 r2 a1 aa1 aa2 c1"},
+        {"GetComponentsInALLFiltersDescendants", Ids(TE::GetComponentsInALL<Tag>(root, reject("aa1"))),
+         "r1 r2 a1 aa2 c1"},
         {"GetComponentsInALLChildren", Ids(TE::GetComponentsInALLChildren<Tag>(root)), "a1 aa1 aa2 c1"},
-        {"GetComponentsInALLChildrenFiltered", Ids(TE::GetComponentsInALLChildren<Tag>(root, reject("c1"))), "a1 aa1 aa2"},
+        {"GetComponentsInALLChildrenFiltered", Ids(TE::GetComponentsInALLChildren<Tag>(root, reject("c1"))),
+         "a1 aa1 aa2"},
         {"ObjectGetComponentsInALL", Ids(GE::GetComponentsInALL<Tag>(root, reject("r1"))), "r1 r2 a1 aa1 aa2 c1"},
         {"ObjectGetComponentsInALLChildren", Ids(GE::GetComponentsInALLChildren<Tag>(a, reject("aa2"))), "aa1"},
     };

@@ -40,12 +40,8 @@ TEST(Vector2ExtensionsTest, RotateTurnsCounterClockwise) {
         glm::vec2 expected;
     };
     const std::vector<Case> cases = {
-        {{1, 0}, 90.0f, {0, 1}},
-        {{1, 0}, -90.0f, {0, -1}},
-        {{1, 0}, 180.0f, {-1, 0}},
-        {{0, 2}, 90.0f, {-2, 0}},
-        {{3, 4}, 0.0f, {3, 4}},
-        {{1, 0}, 45.0f, {0.70710677f, 0.70710677f}},
+        {{1, 0}, 90.0f, {0, 1}},  {{1, 0}, -90.0f, {0, -1}}, {{1, 0}, 180.0f, {-1, 0}},
+        {{0, 2}, 90.0f, {-2, 0}}, {{3, 4}, 0.0f, {3, 4}},    {{1, 0}, 45.0f, {0.70710677f, 0.70710677f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);

@@ -21,12 +21,12 @@ struct Gadget {};  // a record kind that has no tag
 // Compares the kind and the value held by two loosely typed values.
 ::testing::AssertionResult SameValue(const std::any& expected, const std::any& actual) {
     if (expected.has_value() != actual.has_value() || (expected.has_value() && expected.type() != actual.type()))
-        return ::testing::AssertionFailure() << "kinds differ: "
-                                             << (expected.has_value() ? TypeExtensions::Name(expected.type()) : "none")
-                                             << " vs " << (actual.has_value() ? TypeExtensions::Name(actual.type()) : "none");
+        return ::testing::AssertionFailure()
+               << "kinds differ: " << (expected.has_value() ? TypeExtensions::Name(expected.type()) : "none") << " vs "
+               << (actual.has_value() ? TypeExtensions::Name(actual.type()) : "none");
     if (objectExtensions::ToText(expected) != objectExtensions::ToText(actual))
-        return ::testing::AssertionFailure() << objectExtensions::ToText(expected) << " vs "
-                                             << objectExtensions::ToText(actual);
+        return ::testing::AssertionFailure()
+               << objectExtensions::ToText(expected) << " vs " << objectExtensions::ToText(actual);
     return ::testing::AssertionSuccess();
 }
 
@@ -39,7 +39,8 @@ struct RoundTrip {
 };
 
 TEST(objectExtensionsTest, ValuesAreWrittenAndReadBack) {
-    const std::string notSerialisable = "error: object is not a serializable type 'long', add it to the type check ifs.";
+    const std::string notSerialisable =
+        "error: object is not a serializable type 'long', add it to the type check ifs.";
     const std::string wasNotSerialisable =
         "error: object was not a serializable type when it was serialized, check the other related error for the "
         "solution.";
@@ -58,7 +59,10 @@ TEST(objectExtensionsTest, ValuesAreWrittenAndReadBack) {
         {"false", std::any(false), "bFalse", std::any(false), {}},
         {"none", std::any(), "n", std::any(), {}},
         {"null C string", std::any(static_cast<const char*>(nullptr)), "n", std::any(), {}},
-        {"64-bit integer", std::any(std::int64_t{7}), "e7", std::any(std::string("7")),
+        {"64-bit integer",
+         std::any(std::int64_t{7}),
+         "e7",
+         std::any(std::string("7")),
          {notSerialisable, wasNotSerialisable}},
     };
     for (const RoundTrip& c : cases) {

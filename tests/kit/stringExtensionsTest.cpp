@@ -22,7 +22,10 @@ TEST(stringExtensionsTest, ToUppercaseFirst) {
         {"ΣΟΦΊΑ", "Σοφία"},
         {"мОСКВА", "Москва"},
         {"ĳSSEL", "Ĳssel"},
-        {"\xFF\xFE" "AB", "\xFF\xFE" "ab"},  // bytes that are not UTF-8 stay
+        {"\xFF\xFE"
+         "AB",
+         "\xFF\xFE"
+         "ab"},  // bytes that are not UTF-8 stay
         {"ßTRASSE", "ßtrasse"},
     };
     for (const Case& c : cases) {

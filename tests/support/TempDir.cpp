@@ -29,4 +29,3 @@ TempDir::~TempDir() {
     }
     fs::remove_all(path_, ec);
 }
-

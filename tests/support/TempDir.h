@@ -17,4 +17,3 @@ public:
 private:
     std::string path_;
 };
-

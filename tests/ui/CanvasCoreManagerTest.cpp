@@ -15,7 +15,9 @@ using hudtest::HudFixture;
 
 class HudDisplayTest : public HudFixture {
 public:
-    engine::Text* Cost(const char* button) { return Find(button)->Find("Price/txt_cost")->GetComponent<engine::Text>(); }
+    engine::Text* Cost(const char* button) {
+        return Find(button)->Find("Price/txt_cost")->GetComponent<engine::Text>();
+    }
     engine::Text* Level(const char* button) {
         return Find(button)->Find("LevelBadge/txt_level")->GetComponent<engine::Text>();
     }

@@ -30,16 +30,14 @@ TEST_P(IsPanelTest, MatchesNormalisedNames) {
         << "'" << GetParam().node << "' for '" << GetParam().query << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, IsPanelTest,
-                         ::testing::Values(NameCase{"pnl_pause", "pause", true}, NameCase{"pnl_pause", "Pause", true},
-                                           NameCase{"pnl_pause", "  PAUSE \t", true},
-                                           NameCase{"pnl_pause", "pnl_pause", true},
-                                           NameCase{"pnl_pause", " PNL_Pause ", true},
-                                           NameCase{" Pnl_LevelUp ", "levelup", true},
-                                           NameCase{"pnl_pause", "paus", false}, NameCase{"pnl_pause", "pnl_", false},
-                                           NameCase{"pnl_pause", "", false}, NameCase{"pause", "pnl_pause", false},
-                                           NameCase{"pnl_pause", "pnl_pnl_pause", false},
-                                           NameCase{"pnl_pause", "p ause", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, IsPanelTest,
+    ::testing::Values(NameCase{"pnl_pause", "pause", true}, NameCase{"pnl_pause", "Pause", true},
+                      NameCase{"pnl_pause", "  PAUSE \t", true}, NameCase{"pnl_pause", "pnl_pause", true},
+                      NameCase{"pnl_pause", " PNL_Pause ", true}, NameCase{" Pnl_LevelUp ", "levelup", true},
+                      NameCase{"pnl_pause", "paus", false}, NameCase{"pnl_pause", "pnl_", false},
+                      NameCase{"pnl_pause", "", false}, NameCase{"pause", "pnl_pause", false},
+                      NameCase{"pnl_pause", "pnl_pnl_pause", false}, NameCase{"pnl_pause", "p ause", false}));
 
 TEST(IsPanel, NoPanelIsNoMatch) { EXPECT_FALSE(CanvasManager::IsPanel(nullptr, "pause")); }
 
@@ -179,7 +177,8 @@ TEST_F(CanvasManagerTest, MissingReferencesReportTheirKind) {
     EXPECT_EQ(CanvasManager::CanvasScaling(), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the camera is null, please set it."));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the canvas rect is null, please set it."));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the canvas scaler is null, please set it."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "[CANVAS] Reference to the canvas scaler is null, please set it."));
 }
 
 TEST_F(CanvasManagerTest, SoundClickPlaysClickMenuWithoutPitchVariation) {

@@ -105,8 +105,13 @@ TEST(FadeOutEffectLabel, SevenSignificantDigitsWithoutTrailingZeros) {
     const struct {
         float amount;
         const char* text;
-    } cases[] = {{16.0f, "+16"},           {26.0f, "+26"},       {16.5f, "+16.5"},    {0.1f, "+0.1"},
-                 {1234567.0f, "+1234567"}, {1234.5678f, "+1234.568"}, {12345678.0f, "+1.234568E+07"},
+    } cases[] = {{16.0f, "+16"},
+                 {26.0f, "+26"},
+                 {16.5f, "+16.5"},
+                 {0.1f, "+0.1"},
+                 {1234567.0f, "+1234567"},
+                 {1234.5678f, "+1234.568"},
+                 {12345678.0f, "+1.234568E+07"},
                  {0.0f, "+0"}};
     for (const auto& c : cases) EXPECT_EQ(FadeOutEffect::Label(c.amount), c.text) << c.amount;
 }

@@ -13,9 +13,9 @@
 #include "content/Sounds.h"
 #include "engine/Screen.h"
 #include "engine/platform/SdlPlatform.h"
-#include "support/OffscreenGl.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
+#include "support/OffscreenGl.h"
 #include "ui/FadeOutEffect.h"
 #include "ui/PopIn.h"
 
@@ -48,9 +48,9 @@ TEST_F(HudContentTest, TheManagerIsWiredAndTheSceneStartsQuiet) {
     for (const auto& p : hud->panels) EXPECT_FALSE(p->ActiveSelf()) << p->Name();
     EXPECT_EQ(hud->popIns.size(), 6u);
     for (auto* ref : {&hud->speedBtn, &hud->moneyBtn, &hud->unitsBtn, &hud->btnNextBuilding}) EXPECT_TRUE(*ref);
-    for (auto* ref : {&hud->speedLevelTxt, &hud->moneyLevelTxt, &hud->unitLevelTxt, &hud->speedCostTxt,
-                      &hud->moneyCostTxt, &hud->unitCostTxt, &hud->moneyText, &hud->playerLevelText,
-                      &hud->levelUpQuantity})
+    for (auto* ref :
+         {&hud->speedLevelTxt, &hud->moneyLevelTxt, &hud->unitLevelTxt, &hud->speedCostTxt, &hud->moneyCostTxt,
+          &hud->unitCostTxt, &hud->moneyText, &hud->playerLevelText, &hud->levelUpQuantity})
         EXPECT_TRUE(*ref);
     for (auto* ref : {&hud->unitIconCoin, &hud->levelUpBtn, &hud->effectLayer, &hud->moneyEffect, &hud->tapEffect,
                       &hud->tapEffectHolder, &hud->moneyRainEffect, &hud->levelUpPanel})

@@ -40,7 +40,8 @@ namespace hudtest {
 inline std::shared_ptr<engine::AudioClip> Tone(double seconds = 0.5) {
     const auto frames = static_cast<std::size_t>(seconds * 8000.0);
     std::vector<float> samples(frames);
-    for (std::size_t i = 0; i < frames; ++i) samples[i] = 0.2f * static_cast<float>(std::sin(0.3 * static_cast<double>(i)));
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = 0.2f * static_cast<float>(std::sin(0.3 * static_cast<double>(i)));
     return engine::AudioClip::FromFloats("tone", samples, 1, 8000);
 }
 
@@ -96,7 +97,8 @@ protected:
     }
 
     // Stores progress for the next StartPlay (read by Player::Init, no events).
-    void StoreProgress(float money, int speed = 1, int moneyLevel = 1, int units = 1, int playerLevel = 1, float xp = 0.0f) {
+    void StoreProgress(float money, int speed = 1, int moneyLevel = 1, int units = 1, int playerLevel = 1,
+                       float xp = 0.0f) {
         engine::Prefs& p = prefs.Store();
         p.SetFloat(Player::keyMoney, money);
         p.SetInt(Player::keySpeedLevel, speed);

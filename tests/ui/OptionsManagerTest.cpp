@@ -83,9 +83,9 @@ TEST_F(OptionsTest, SetOptionTable) {
         bool result;
         int stored;  // -1: the key stays missing
     } cases[] = {
-        {Type::Music, 0, 5, true, 5},      {Type::Music, 0, 0, false, 0},   {Type::Vibrate, 0, 1, true, 1},
-        {Type::Sfx, 0, -1, true, 2},       {Type::NONE, 0, 1, false, -1},   {static_cast<Type>(5), 0, 1, false, -1},
-        {Type::Battery, 7, 1, false, -1},  {Type::Battery, 1, -1, false, 0},
+        {Type::Music, 0, 5, true, 5},     {Type::Music, 0, 0, false, 0},    {Type::Vibrate, 0, 1, true, 1},
+        {Type::Sfx, 0, -1, true, 2},      {Type::NONE, 0, 1, false, -1},    {static_cast<Type>(5), 0, 1, false, -1},
+        {Type::Battery, 7, 1, false, -1}, {Type::Battery, 1, -1, false, 0},
     };
     for (const auto& c : cases) {
         Store().DeleteAll();

@@ -18,7 +18,9 @@ namespace {
 
 // Samples put the part at x = clip time, y = a number per clip.
 std::shared_ptr<const AnimationClip> Clip(const char* name, float length, WrapMode mode, float id = 0) {
-    return AnimationClip::Make(name, length, mode, [id](Node& n, float t) { n.Child(0)->SetLocalPosition({t, id, 0}); });
+    return AnimationClip::Make(name, length, mode, [id](Node& n, float t) {
+        n.Child(0)->SetLocalPosition({t, id, 0});
+    });
 }
 
 class AnimationTest : public ::testing::Test {
@@ -59,19 +61,18 @@ TEST_P(Wrap, PoseAndPlayingAfterFrames) {
     EXPECT_EQ(animation->IsPlaying(), c.playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Animation, Wrap,
-    ::testing::Values(WrapCase{"OnceMidway", WrapMode::Once, 1, 3, 0.75f, true},
-                      WrapCase{"OnceEndsOnItsLastPose", WrapMode::Once, 1, 4, 1.0f, false},
-                      WrapCase{"OnceStaysEnded", WrapMode::Once, 1, 8, 1.0f, false},
-                      WrapCase{"DefaultIsOnce", WrapMode::Default, 1, 4, 1.0f, false},
-                      WrapCase{"LoopWraps", WrapMode::Loop, 1, 5, 0.25f, true},
-                      WrapCase{"PingPongComesBack", WrapMode::PingPong, 1, 5, 0.75f, true},
-                      WrapCase{"ClampForeverHolds", WrapMode::ClampForever, 1, 8, 1.0f, true},
-                      WrapCase{"DoubleStateSpeed", WrapMode::Once, 2, 2, 1.0f, false},
-                      WrapCase{"ZeroStateSpeedFreezes", WrapMode::Once, 0, 8, 0.0f, true},
-                      WrapCase{"BackwardsEndsAtTheStart", WrapMode::Once, -1, 4, 0.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Animation, Wrap,
+                         ::testing::Values(WrapCase{"OnceMidway", WrapMode::Once, 1, 3, 0.75f, true},
+                                           WrapCase{"OnceEndsOnItsLastPose", WrapMode::Once, 1, 4, 1.0f, false},
+                                           WrapCase{"OnceStaysEnded", WrapMode::Once, 1, 8, 1.0f, false},
+                                           WrapCase{"DefaultIsOnce", WrapMode::Default, 1, 4, 1.0f, false},
+                                           WrapCase{"LoopWraps", WrapMode::Loop, 1, 5, 0.25f, true},
+                                           WrapCase{"PingPongComesBack", WrapMode::PingPong, 1, 5, 0.75f, true},
+                                           WrapCase{"ClampForeverHolds", WrapMode::ClampForever, 1, 8, 1.0f, true},
+                                           WrapCase{"DoubleStateSpeed", WrapMode::Once, 2, 2, 1.0f, false},
+                                           WrapCase{"ZeroStateSpeedFreezes", WrapMode::Once, 0, 8, 0.0f, true},
+                                           WrapCase{"BackwardsEndsAtTheStart", WrapMode::Once, -1, 4, 0.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimationTest, TimeScaleZeroFreezesThePlay) {
     animation->AddClip(Clip("open", 1.0f, WrapMode::Once));

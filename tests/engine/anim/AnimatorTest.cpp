@@ -81,15 +81,15 @@ TEST_P(Triggers, EachFrameEndsInTheExpectedState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animator, Triggers,
-    ::testing::Values(
-        TriggerCase{"WorkerCycle", {"run", "stop", "paint", "stop"}, {"run", "idle", "paint", "idle"}},
-        TriggerCase{"NoTriggerStaysPut", {"", ""}, {"idle", "idle"}},
-        // wave is only taken from idle: set in run it waits, and fires once idle is reached.
-        TriggerCase{"StateTriggerWaitsForItsState", {"run", "wave", "stop", ""}, {"run", "run", "idle", "wave"}},
-        // the wave (0.5 s, not looping) returns to idle at its end through its exit time.
-        TriggerCase{"ExitTimeReturns", {"wave", "", "", ""}, {"wave", "wave", "idle", "idle"}},
-        // two triggers in one frame: the first matching transition wins, the other waits a frame.
-        TriggerCase{"OneTransitionPerFrame", {"run+paint", "", ""}, {"run", "paint", "paint"}}),
+    ::testing::Values(TriggerCase{"WorkerCycle", {"run", "stop", "paint", "stop"}, {"run", "idle", "paint", "idle"}},
+                      TriggerCase{"NoTriggerStaysPut", {"", ""}, {"idle", "idle"}},
+                      // wave is only taken from idle: set in run it waits, and fires once idle is reached.
+                      TriggerCase{
+                          "StateTriggerWaitsForItsState", {"run", "wave", "stop", ""}, {"run", "run", "idle", "wave"}},
+                      // the wave (0.5 s, not looping) returns to idle at its end through its exit time.
+                      TriggerCase{"ExitTimeReturns", {"wave", "", "", ""}, {"wave", "wave", "idle", "idle"}},
+                      // two triggers in one frame: the first matching transition wins, the other waits a frame.
+                      TriggerCase{"OneTransitionPerFrame", {"run+paint", "", ""}, {"run", "paint", "paint"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimatorTest, TriggerStaysSetUntilUsedOrReset) {

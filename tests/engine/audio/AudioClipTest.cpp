@@ -37,7 +37,8 @@ protected:
 
 std::vector<std::int16_t> Ramp(std::size_t count) {
     std::vector<std::int16_t> s(count);
-    for (std::size_t i = 0; i < count; ++i) s[i] = static_cast<std::int16_t>(static_cast<int>(i * 7919 % 65536) - 32768);
+    for (std::size_t i = 0; i < count; ++i)
+        s[i] = static_cast<std::int16_t>(static_cast<int>(i * 7919 % 65536) - 32768);
     return s;
 }
 
@@ -179,7 +180,8 @@ TEST_F(AudioClipTest, MalformedWavFilesAreRefused) {
         {"data chunk is truncated", [](auto& b) { b.resize(b.size() - 1); }},
         {"data chunk is truncated", [](auto& b) { Put32(b, 40, 0xFFFFFFFFu); }},
         {"a chunk runs past the end of the file", [](auto& b) { Put32(b, 16, 5000); }},
-        {"fmt chunk is too short", [](auto& b) {
+        {"fmt chunk is too short",
+         [](auto& b) {
              Put32(b, 16, 14);
              b.erase(b.begin() + 34, b.begin() + 36);
          }},
@@ -190,11 +192,13 @@ TEST_F(AudioClipTest, MalformedWavFilesAreRefused) {
         {"unsupported channel count: only mono and stereo are supported", [](auto& b) { Put16(b, 22, 0); }},
         {"sample rate is out of range", [](auto& b) { Put32(b, 24, 0); }},
         {"block alignment does not match the format", [](auto& b) { Put16(b, 32, 3); }},
-        {"no samples", [](auto& b) {
+        {"no samples",
+         [](auto& b) {
              b.resize(44);
              Put32(b, 40, 0);
          }},
-        {"no samples", [](auto& b) {
+        {"no samples",
+         [](auto& b) {
              b.resize(45);
              Put32(b, 40, 1);
          }},
@@ -205,8 +209,9 @@ TEST_F(AudioClipTest, MalformedWavFilesAreRefused) {
         c.spoil(bytes);
         log.Clear();
         EXPECT_FALSE(AudioClip::FromWavBytes("bad", bytes));
-        EXPECT_EQ(log.Messages(engine::LogLevel::Error),
-                  std::vector<std::string>{std::string("[AUDIO] The WAV data \"bad\" cannot be read: ") + c.reason + "."});
+        EXPECT_EQ(
+            log.Messages(engine::LogLevel::Error),
+            std::vector<std::string>{std::string("[AUDIO] The WAV data \"bad\" cannot be read: ") + c.reason + "."});
     }
 }
 
@@ -217,7 +222,8 @@ TEST_F(AudioClipTest, AMalformedOrMissingFileIsReportedWithItsPath) {
         std::ofstream(path, std::ios::binary).write(header, sizeof header - 1);
     }
     EXPECT_FALSE(AudioClip::LoadWav(path));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AUDIO] The WAV file \"" + path + "\" cannot be read: no fmt chunk."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "[AUDIO] The WAV file \"" + path + "\" cannot be read: no fmt chunk."));
 
     std::string missing = TempPath("missing.wav");
     EXPECT_FALSE(AudioClip::LoadWav(missing));

@@ -85,8 +85,10 @@ TEST_F(AudioDeviceTest, EveryFrameAdvancesExactlyItsSamplesWithoutDrift) {
     for (Output output : {Output::Loopback, Output::Silent}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.rate) + " Hz, step " + std::to_string(c.step));
-            if (output == Output::Loopback) Device().OpenLoopback(c.rate);
-            else Device().OpenSilent(c.rate);
+            if (output == Output::Loopback)
+                Device().OpenLoopback(c.rate);
+            else
+                Device().OpenSilent(c.rate);
             ASSERT_EQ(Device().SampleRate(), c.rate);
             for (int i = 0; i < c.frames; ++i) Device().Advance(c.step);
             EXPECT_EQ(Device().FramesAdvanced(), c.expected);
@@ -110,7 +112,8 @@ TEST_F(AudioDeviceTest, ABadMixingRateIsReportedAndReplaced) {
     Device().OpenLoopback(12);
     EXPECT_EQ(Device().CurrentOutput(), Output::Loopback);
     EXPECT_EQ(Device().SampleRate(), AudioDevice::DefaultSampleRate);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AUDIO] The mixing rate 12 Hz is out of range; using 48000 Hz."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "[AUDIO] The mixing rate 12 Hz is out of range; using 48000 Hz."));
 }
 
 TEST_F(AudioDeviceTest, OtherOutputsKeepNoMixedBlock) {

@@ -19,7 +19,9 @@ using Output = engine::AudioDevice::Output;
 namespace engine {
 // Failure messages name the output instead of printing its bytes.
 void PrintTo(AudioDevice::Output output, std::ostream* os) {
-    *os << (output == AudioDevice::Output::Loopback ? "Loopback" : output == AudioDevice::Output::Silent ? "Silent" : "other");
+    *os << (output == AudioDevice::Output::Loopback ? "Loopback"
+            : output == AudioDevice::Output::Silent ? "Silent"
+                                                    : "other");
 }
 }  // namespace engine
 
@@ -28,8 +30,10 @@ namespace {
 class AudioSourceTest : public audiotest::AudioFixture, public ::testing::WithParamInterface<Output> {
 protected:
     void SetUp() override {
-        if (GetParam() == Output::Silent) Device().OpenSilent();
-        else Device().OpenLoopback();
+        if (GetParam() == Output::Silent)
+            Device().OpenSilent();
+        else
+            Device().OpenLoopback();
         ASSERT_EQ(Device().CurrentOutput(), GetParam());
     }
 };
@@ -50,11 +54,10 @@ struct LengthCase {
 
 TEST_P(AudioSourceTest, PlaysForExactlyItsClipLengthInGameTime) {
     const LengthCase cases[] = {
-        {0.5, 48000, 1.0f, 1.0 / 60.0, 29},   // 30 frames of 800 samples = 24000
-        {0.25, 48000, 1.0f, 1.0 / 30.0, 7},   // 7.5 frames: the 8th frame ends it
-        {1.0 / 3.0, 48000, 1.0f, 1.0 / 60.0, 19},
-        {0.5, 48000, 2.0f, 1.0 / 60.0, 14},   // twice the speed, half the time
-        {0.5, 24000, 1.0f, 1.0 / 60.0, 29},   // a clip at another rate is resampled, same duration
+        {0.5, 48000, 1.0f, 1.0 / 60.0, 29},  // 30 frames of 800 samples = 24000
+        {0.25, 48000, 1.0f, 1.0 / 30.0, 7},  // 7.5 frames: the 8th frame ends it
+        {1.0 / 3.0, 48000, 1.0f, 1.0 / 60.0, 19}, {0.5, 48000, 2.0f, 1.0 / 60.0, 14},  // twice the speed, half the time
+        {0.5, 24000, 1.0f, 1.0 / 60.0, 29},  // a clip at another rate is resampled, same duration
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE("clip " + std::to_string(c.clipSeconds) + " s at " + std::to_string(c.clipRate) + " Hz, pitch " +
@@ -233,7 +236,8 @@ TEST_P(AudioSourceTest, WithoutAClipNothingPlays) {
     source->Play();
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->Time(), 0.0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[AUDIO] The audio source on \"speaker\" cannot play: it has no clip."));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "[AUDIO] The audio source on \"speaker\" cannot play: it has no clip."));
 }
 
 TEST_P(AudioSourceTest, ChangingTheClipStopsTheSource) {
@@ -271,7 +275,10 @@ TEST_P(AudioSourceTest, SettingsAreKeptInRange) {
     struct Case {
         float in, volume, pitch;
     };
-    const Case cases[] = {{-1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}, {3.0f, 1.0f, 3.0f}, {50.0f, 1.0f, AudioSource::MaxPitch},
+    const Case cases[] = {{-1.0f, 0.0f, 0.0f},
+                          {0.5f, 0.5f, 0.5f},
+                          {3.0f, 1.0f, 3.0f},
+                          {50.0f, 1.0f, AudioSource::MaxPitch},
                           {NAN, 0.0f, 1.0f}};
     for (const Case& c : cases) {
         source->SetVolume(c.in);
@@ -299,16 +306,20 @@ TEST_P(AudioSourceTest, KeepsPlayingAcrossAChangeOfOutput) {
     source->Play();
     tw.Step(10);
     // To the other output and back: the source carries on where it was.
-    if (GetParam() == Output::Loopback) Device().OpenSilent();
-    else Device().OpenLoopback();
+    if (GetParam() == Output::Loopback)
+        Device().OpenSilent();
+    else
+        Device().OpenLoopback();
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NEAR(source->Time(), 10.0 / 60.0, 1e-4);
     tw.Step(5);
     source->Pause();
     Device().Close();
     EXPECT_TRUE(source->IsPaused());
-    if (GetParam() == Output::Loopback) Device().OpenLoopback();
-    else Device().OpenSilent();
+    if (GetParam() == Output::Loopback)
+        Device().OpenLoopback();
+    else
+        Device().OpenSilent();
     EXPECT_TRUE(source->IsPaused());
     EXPECT_NEAR(source->Time(), 15.0 / 60.0, 1e-4);
     source->UnPause();
@@ -367,7 +378,7 @@ TEST_F(AudioMixTest, VolumeMuteAndListenerShapeTheMixedSamples) {
         source->Play();
         Device().ResetMeter();
         tw.Step(10);
-        EXPECT_TRUE(source->IsPlaying());  // silent or not, it plays
+        EXPECT_TRUE(source->IsPlaying());               // silent or not, it plays
         EXPECT_EQ(Device().LastBlock().size(), 1600u);  // 800 stereo frames a frame
         if (c.audible) {
             EXPECT_GT(Device().LastBlockPeak(), 0.2f);

@@ -46,8 +46,8 @@ TEST(SynthTest, NoteNumbersAndFrequencies) {
         int number;
         float hz;
     };
-    const Case cases[] = {{"A4", 69, 440.0f}, {"C4", 60, 261.6256f}, {"a5", 81, 880.0f}, {"F#3", 54, 184.9972f},
-                          {"Bb2", 46, 116.5409f}, {"C-1", 0, 8.1758f}, {"G9", 127, 12543.85f}};
+    const Case cases[] = {{"A4", 69, 440.0f},     {"C4", 60, 261.6256f}, {"a5", 81, 880.0f},    {"F#3", 54, 184.9972f},
+                          {"Bb2", 46, 116.5409f}, {"C-1", 0, 8.1758f},   {"G9", 127, 12543.85f}};
     for (const Case& c : cases) {
         EXPECT_EQ(Synth::NoteNumber(c.name), c.number) << c.name;
         EXPECT_NEAR(Synth::MidiFrequency(static_cast<float>(c.number)), c.hz, c.hz * 1e-4f) << c.name;
@@ -63,10 +63,19 @@ TEST(SynthTest, TheEnvelopeRisesDecaysHoldsAndReleases) {
         float level;
     };
     const Case cases[] = {
-        {-0.1, 1.0, 0.0f}, {0.0, 1.0, 0.0f}, {0.05, 1.0, 0.5f}, {0.1, 1.0, 1.0f}, {0.15, 1.0, 0.75f},
-        {0.5, 1.0, 0.5f},  {1.0, 1.0, 0.5f}, {1.1, 1.0, 0.25f}, {1.2, 1.0, 0.0f}, {3.0, 1.0, 0.0f},
+        {-0.1, 1.0, 0.0f},
+        {0.0, 1.0, 0.0f},
+        {0.05, 1.0, 0.5f},
+        {0.1, 1.0, 1.0f},
+        {0.15, 1.0, 0.75f},
+        {0.5, 1.0, 0.5f},
+        {1.0, 1.0, 0.5f},
+        {1.1, 1.0, 0.25f},
+        {1.2, 1.0, 0.0f},
+        {3.0, 1.0, 0.0f},
         // Let go during the attack: the release starts from where the level was.
-        {0.05, 0.05, 0.5f}, {0.15, 0.05, 0.25f},
+        {0.05, 0.05, 0.5f},
+        {0.15, 0.05, 0.25f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Synth::EnvelopeLevel(e, c.t, c.duration), c.level, 1e-5f) << "t=" << c.t << " held " << c.duration;

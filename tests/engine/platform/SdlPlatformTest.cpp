@@ -71,7 +71,8 @@ TEST_F(SdlPlatformTest, TouchesArriveInPixelsFromTheBottomLeft) {
         float x, y;  // SDL: 0..1 from the top-left
         glm::vec2 pixels;
     };
-    const Case cases[] = {{0.25f, 0.75f, {100, 200}}, {0.0f, 0.0f, {0, 800}}, {1.0f, 1.0f, {400, 0}}, {0.5f, 0.5f, {200, 400}}};
+    const Case cases[] = {
+        {0.25f, 0.75f, {100, 200}}, {0.0f, 0.0f, {0, 800}}, {1.0f, 1.0f, {400, 0}}, {0.5f, 0.5f, {200, 400}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         Send(Finger(SDL_FINGERDOWN, 77, c.x, c.y));

@@ -11,12 +11,12 @@
 #include "engine/Quat.h"
 #include "engine/Screen.h"
 #include "engine/platform/SdlPlatform.h"
-#include "support/OffscreenGl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Renderer.h"
+#include "support/OffscreenGl.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -110,9 +110,15 @@ TEST_F(GlRenderTest, FacadeColumnIsPaintedFromItsUpperEdgeDownToTheCutoff) {
         const glm::vec3 screen = cam->WorldToScreenPoint(world);
         const Color got = image.PixelFromBottom(static_cast<int>(screen.x), static_cast<int>(screen.y));
         switch (p.expect) {
-            case Painted: ExpectColor(got, kPaint); break;
-            case Bare: ExpectColor(got, kWall); break;
-            case Window: ExpectColor(got, kGlass, 0.03f); break;
+            case Painted:
+                ExpectColor(got, kPaint);
+                break;
+            case Bare:
+                ExpectColor(got, kWall);
+                break;
+            case Window:
+                ExpectColor(got, kGlass, 0.03f);
+                break;
         }
     }
     EXPECT_EQ(gl.renderer->Stats().sceneDrawCalls, 1);
@@ -144,7 +150,7 @@ TEST_F(GlRenderTest, SkyRunsFromGroundThroughHorizonToZenith) {
     const Color top = image.PixelFromBottom(128, 250), middle = image.PixelFromBottom(128, 128),
                 bottom = image.PixelFromBottom(128, 5);
     ExpectColor(middle, sky.horizon, 0.05f);
-    EXPECT_GT(top.b, top.r + 0.3f);      // towards the zenith
+    EXPECT_GT(top.b, top.r + 0.3f);        // towards the zenith
     EXPECT_GT(bottom.g, bottom.r + 0.3f);  // towards the ground
     EXPECT_EQ(gl.renderer->Stats().skyDrawCalls, 1);
 }

@@ -46,11 +46,24 @@ void ExpectOutwardWinding(const Mesh& m, bool aroundOrigin) {
 
 TEST(MeshesTest, ShapesAreValidWithUnitNormalsAndOutwardFaces) {
     const Shape shapes[] = {
-        {"box", [] { return Meshes::Box({2, 1, 3}); }, 24, 12, 1, true},
-        {"quad", [] { return Meshes::Quad({2, 1}); }, 4, 2, 1, false},
-        {"plane", [] { return Meshes::Plane({10, 10}, 3); }, 16, 18, 1, false},
+        {"box",
+         [] {
+             return Meshes::Box({2, 1, 3});
+         },
+         24, 12, 1, true},
+        {"quad",
+         [] {
+             return Meshes::Quad({2, 1});
+         },
+         4, 2, 1, false},
+        {"plane",
+         [] {
+             return Meshes::Plane({10, 10}, 3);
+         },
+         16, 18, 1, false},
         {"cylinder", [] { return Meshes::Cylinder(0.5f, 2, 8); }, 18 + 2 * 10, 16 + 16, 1, true},
-        {"cylinder along z", [] { return Meshes::Cylinder(0.1f, 1, 6, engine::Axis::Z); }, 14 + 2 * 8, 12 + 12, 1, true},
+        {"cylinder along z", [] { return Meshes::Cylinder(0.1f, 1, 6, engine::Axis::Z); }, 14 + 2 * 8, 12 + 12, 1,
+         true},
         {"cylinder along x", [] { return Meshes::Cylinder(0.1f, 1, 6, engine::Axis::X, false); }, 14, 12, 1, true},
         {"cone", [] { return Meshes::Cone(0.5f, 1, 8); }, 8 * 3 + 10, 8 + 8, 1, true},
         {"sphere", [] { return Meshes::Sphere(1, 8, 6); }, 9 * 7, 8 * (2 * 6 - 2), 1, true},
@@ -84,8 +97,8 @@ TEST(MeshesTest, FacadeColumnsRunLeftToRightWithUvFromTheUpperEdgeDown) {
         glm::vec3 outward;
         glm::vec3 right;  // left to right as seen from outside
     };
-    const FaceCase faces[] = {{0, {0, 0, -1}, {1, 0, 0}}, {1, {1, 0, 0}, {0, 0, 1}},
-                              {2, {0, 0, 1}, {-1, 0, 0}}, {3, {-1, 0, 0}, {0, 0, -1}}};
+    const FaceCase faces[] = {
+        {0, {0, 0, -1}, {1, 0, 0}}, {1, {1, 0, 0}, {0, 0, 1}}, {2, {0, 0, 1}, {-1, 0, 0}}, {3, {-1, 0, 0}, {0, 0, -1}}};
     const int columns = 3;
     const auto mesh = Meshes::BoxFacade(6, 6, 2, columns);
     ASSERT_EQ(mesh->SubmeshCount(), 4 * columns);

@@ -59,7 +59,8 @@ TEST_F(RendererTest, BatchesByDrawStateNotByRendererOrValues) {
         {"empty scene", [](RendererTest&) {}, 0, 0, 0},
         {"ten lit boxes of different colours",
          [&](RendererTest& t) {
-             for (int i = 0; i < 10; ++i) t.Add(box, {Material(ShaderKind::Lit, Color(i / 10.0f, 0, 0))}, {(i - 5) * 0.6f, 0, 0});
+             for (int i = 0; i < 10; ++i)
+                 t.Add(box, {Material(ShaderKind::Lit, Color(i / 10.0f, 0, 0))}, {(i - 5) * 0.6f, 0, 0});
          },
          1, 120, 10},
         {"a floor of eight columns, each with its own cut-off",
@@ -181,7 +182,8 @@ TEST_F(RendererTest, SuspendedFramesDrawNothingAndScreenshotsNeedAGpu) {
     EXPECT_EQ(renderer.Stats().drawCalls, 2);
     engine::LogCapture log;
     EXPECT_FALSE(renderer.SaveScreenshot("/tmp/never-written.png"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[RENDER] No screenshot: this run draws nothing (no GPU context)."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "[RENDER] No screenshot: this run draws nothing (no GPU context)."));
 }
 
 TEST_F(RendererTest, BrokenMeshIsReportedOnceAndSkipped) {

@@ -78,19 +78,22 @@ TEST(EventSystem, CastsTopmostFirstAndSkipsWhatTakesNoPointers) {
     UiBuilder::CreateImage(scene.root(), "decor", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), nullptr)
         ->SetTakesPointer(false);
     UiBuilder::CreateImage(scene.root(), "hidden", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), nullptr)
-        ->GetNode()->SetActive(false);
+        ->GetNode()
+        ->SetActive(false);
     // A passive group lets rays through its children, unless a child group ignores its parents.
     engine::Node* group = UiBuilder::CreateRect(scene.root(), "group", Place::Fill())->GetNode();
     group->AddComponent<engine::CanvasGroup>()->SetBlocksPointer(false);
     UiBuilder::CreateImage(group, "passive", Place::At({0.5f, 0.5f}, {0, 0}, {100, 100}), nullptr);
-    engine::Node* island = UiBuilder::CreateImage(group, "island", Place::At({0.5f, 0.5f}, {300, 0}, {100, 100}), nullptr)->GetNode();
+    engine::Node* island =
+        UiBuilder::CreateImage(group, "island", Place::At({0.5f, 0.5f}, {300, 0}, {100, 100}), nullptr)->GetNode();
     auto* islandGroup = island->AddComponent<engine::CanvasGroup>();
     islandGroup->SetIgnoreParentGroups(true);
     // A second canvas with a higher sorting order draws, and is hit, above the first.
     engine::Canvas* overlay = UiBuilder::CreateCanvas(scene.world(), "Overlay", {1080, 1920}, 0.5f, 5);
     UiBuilder::CreateImage(overlay->GetNode(), "popup", Place::At({0.5f, 0.5f}, {50, 50}, {200, 200}), nullptr);
     // Children of a mask are cut to it.
-    engine::Node* mask = UiBuilder::CreateRect(scene.root(), "mask", Place::At({0, 0}, {0, 0}, {100, 100}, {0, 0}))->GetNode();
+    engine::Node* mask =
+        UiBuilder::CreateRect(scene.root(), "mask", Place::At({0, 0}, {0, 0}, {100, 100}, {0, 0}))->GetNode();
     mask->AddComponent<engine::RectMask>();
     UiBuilder::CreateImage(mask, "clipped", Place::At({0, 0}, {0, 0}, {300, 100}, {0, 0}), nullptr);
     scene.Step();
@@ -237,7 +240,8 @@ TEST(EventSystem, DesktopMouseClicksOnceWhetherOrNotItPlaysAFinger) {
 TEST(EventSystem, DragBeginsPastTheThresholdAndFollowsEveryMove) {
     UiTestScene scene;
     std::vector<std::string> log;
-    engine::Node* pad = UiBuilder::CreateImage(scene.root(), "pad", Place::At({0.5f, 0.5f}, {0, 0}, {600, 600}), nullptr)->GetNode();
+    engine::Node* pad =
+        UiBuilder::CreateImage(scene.root(), "pad", Place::At({0.5f, 0.5f}, {0, 0}, {600, 600}), nullptr)->GetNode();
     auto* rec = pad->AddComponent<Recorder>(&log, "pad");
     scene.ui().Events().SetDragThreshold(10);
     scene.Step();
@@ -273,7 +277,8 @@ TEST(EventSystem, ADragTakenByAParentReleasesTheButtonWithoutAClick) {
 
 TEST(EventSystem, TwoFingersAreTwoPointers) {
     ButtonFixture f;
-    engine::Button* other = UiBuilder::CreateButton(f.scene.root(), "other", Place::At({0.5f, 0.5f}, {0, 400}, {300, 120}), nullptr);
+    engine::Button* other =
+        UiBuilder::CreateButton(f.scene.root(), "other", Place::At({0.5f, 0.5f}, {0, 400}, {300, 120}), nullptr);
     int otherClicks = 0;
     other->onClick.AddListener([&] { ++otherClicks; });
     f.scene.Step();

@@ -5,14 +5,14 @@
 
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/UiTestHelpers.h"
 
-using engine::UiRect;
 using engine::TextAnchor;
 using engine::UiBuilder;
+using engine::UiRect;
 using Place = engine::UiBuilder::Place;
 
 namespace {
@@ -67,7 +67,8 @@ TEST(LayoutGroup, ControlledSizesShareTheFreeSpaceAndSkipIgnoredOrInactiveChildr
     row.group->SetChildForceExpandWidth(true);
     row.group->SetChildForceExpandHeight(true);
     for (UiRect* c : row.children) c->GetNode()->AddComponent<engine::LayoutElement>()->SetPreferredWidth(100);
-    UiRect* ignored = UiBuilder::CreateRect(row.group->GetNode(), "ignored", Place::At({0, 0}, {5, 5}, {10, 10}, {0, 0}));
+    UiRect* ignored =
+        UiBuilder::CreateRect(row.group->GetNode(), "ignored", Place::At({0, 0}, {5, 5}, {10, 10}, {0, 0}));
     ignored->GetNode()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
     UiRect* off = UiBuilder::CreateRect(row.group->GetNode(), "off", Place::At({0, 0}, {0, 0}, {10, 10}));
     off->GetNode()->SetActive(false);

@@ -17,10 +17,38 @@ float AlphaAt(const engine::Sprite& s, float fx, float fy) {  // fractions of th
 }
 
 TEST(Sprites, EveryBuiltInIsAShapeWithInsideAndOutside) {
-    const char* names[] = {"white", "rounded", "rounded_outline", "pill", "circle", "ring", "glow", "shadow", "coin",
-                           "pause", "play", "music", "music_off", "speaker", "speaker_off", "vibration",
-                           "vibration_off", "battery", "brush", "roller", "bucket", "painter", "arrow_up", "star",
-                           "check", "cross", "plus", "gear", "lock", "lightning", "building", "tap"};
+    const char* names[] = {"white",
+                           "rounded",
+                           "rounded_outline",
+                           "pill",
+                           "circle",
+                           "ring",
+                           "glow",
+                           "shadow",
+                           "coin",
+                           "pause",
+                           "play",
+                           "music",
+                           "music_off",
+                           "speaker",
+                           "speaker_off",
+                           "vibration",
+                           "vibration_off",
+                           "battery",
+                           "brush",
+                           "roller",
+                           "bucket",
+                           "painter",
+                           "arrow_up",
+                           "star",
+                           "check",
+                           "cross",
+                           "plus",
+                           "gear",
+                           "lock",
+                           "lightning",
+                           "building",
+                           "tap"};
     for (const char* name : names) {
         const engine::Sprite* s = engine::Sprites::Get(name);
         ASSERT_NE(s, nullptr) << name;

@@ -19,7 +19,9 @@ using engine::TextSettings;
 
 namespace {
 
-float Width(const std::string& s, float size = 40.0f, bool bold = false) { return TextLayout::Measure(s, size, bold).x; }
+float Width(const std::string& s, float size = 40.0f, bool bold = false) {
+    return TextLayout::Measure(s, size, bold).x;
+}
 
 // Rows of glyphs, told apart by their centres (lines are a line height apart, glyphs of one line
 // differ by far less).
@@ -28,7 +30,8 @@ int LineCount(const std::vector<GlyphQuad>& glyphs, float fontSize = 40.0f) {
     const float tolerance = TextLayout::LineHeight(fontSize, false) * 0.5f;
     for (const GlyphQuad& g : glyphs) {
         const float c = (g.min.y + g.max.y) * 0.5f;
-        if (std::none_of(rows.begin(), rows.end(), [&](float r) { return std::abs(r - c) < tolerance; })) rows.push_back(c);
+        if (std::none_of(rows.begin(), rows.end(), [&](float r) { return std::abs(r - c) < tolerance; }))
+            rows.push_back(c);
     }
     return static_cast<int>(rows.size());
 }
@@ -74,14 +77,16 @@ TEST(TextLayout, WrapsAtBlanksAndAlignsInsideTheRectangle) {
         float left;    // expected x of the first glyph's pen box, as a fraction of the spare width
         float bottom;  // 1: hugging the top, 0: the bottom
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 1}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 0}};
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 0, 1}, {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerRight, 1, 0}};
     for (const Case& c : cases) {
         st.extents = {500.0f, 300.0f};
         st.alignment = c.alignment;
         const glm::vec2 block = TextLayout::Build("Money", st, glyphs);
         ASSERT_FALSE(glyphs.empty());
         float minX = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (const GlyphQuad& g : glyphs) minX = std::min(minX, g.min.x), maxX = std::max(maxX, g.max.x), maxY = std::max(maxY, g.max.y);
+        for (const GlyphQuad& g : glyphs)
+            minX = std::min(minX, g.min.x), maxX = std::max(maxX, g.max.x), maxY = std::max(maxY, g.max.y);
         const float inkCentre = (minX + maxX) * 0.5f;
         const float expectedCentre = (500.0f - block.x) * c.left + block.x * 0.5f;
         EXPECT_NEAR(inkCentre, expectedCentre, 6.0f) << engine::TextAnchorName(c.alignment);
@@ -92,8 +97,8 @@ TEST(TextLayout, WrapsAtBlanksAndAlignsInsideTheRectangle) {
 
 TEST(Text, BestFitShrinksToTheRectangleAndFollowsTextChanges) {
     UiTestScene scene(1080, 1920);
-    engine::Text* text = engine::UiBuilder::CreateText(scene.root(), "t", engine::UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {200, 60}),
-                                                       "1,234,567.89", 80.0f);
+    engine::Text* text = engine::UiBuilder::CreateText(
+        scene.root(), "t", engine::UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {200, 60}), "1,234,567.89", 80.0f);
     text->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
     text->SetResizeTextForBestFit(true);
     text->SetResizeTextMinSize(10);

@@ -21,7 +21,11 @@ TEST(UiImage, FillAmountStaysWithinZeroAndOne) {
     struct Case {
         float in, out;
     };
-    const Case cases[] = {{-1.0f, 0.0f}, {2.0f, 1.0f}, {0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+    const Case cases[] = {{-1.0f, 0.0f},
+                          {2.0f, 1.0f},
+                          {0.25f, 0.25f},
+                          {0.0f, 0.0f},
+                          {1.0f, 1.0f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.0f},
                           {std::numeric_limits<float>::infinity(), 1.0f}};
     UiImage image;
@@ -58,7 +62,8 @@ TEST(UiImage, FilledImagesDrawTheUncoveredPartFromTheOrigin) {
     };
     for (const Case& c : cases) {
         UiTestScene scene(540, 960);
-        UiImage* bar = UiBuilder::CreateImage(scene.root(), "bar", Place::At({0, 0}, {100, 200}, {400, 100}, {0, 0}), nullptr);
+        UiImage* bar =
+            UiBuilder::CreateImage(scene.root(), "bar", Place::At({0, 0}, {100, 200}, {400, 100}, {0, 0}), nullptr);
         bar->SetType(ImageType::Filled);
         bar->SetFillMethod(c.method);
         bar->SetFillOrigin(c.origin);
@@ -72,7 +77,8 @@ TEST(UiImage, FilledImagesDrawTheUncoveredPartFromTheOrigin) {
     }
 
     UiTestScene scene(540, 960);
-    UiImage* empty = UiBuilder::CreateImage(scene.root(), "bar", Place::At({0, 0}, {100, 200}, {400, 100}, {0, 0}), nullptr);
+    UiImage* empty =
+        UiBuilder::CreateImage(scene.root(), "bar", Place::At({0, 0}, {100, 200}, {400, 100}, {0, 0}), nullptr);
     empty->SetType(ImageType::Filled);
     empty->SetFillAmount(0.0f);
     scene.Step();

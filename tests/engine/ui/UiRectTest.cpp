@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Screen.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiRect.h"
 #include "support/UiTestHelpers.h"
 
 using engine::Rect;
-using engine::UiRect;
 using engine::UiBuilder;
+using engine::UiRect;
 
 namespace {
 
@@ -36,14 +36,12 @@ TEST_P(CanvasScalingCase, PlacesAnchoredRectanglesInScreenPixels) {
     UiTestScene scene(c.width, c.height, c.match);
     const float W = static_cast<float>(c.width), H = static_cast<float>(c.height), s = c.scale;
 
-    UiRect* topRight = UiBuilder::CreateRect(scene.root(), "topRight",
-                                                    UiBuilder::Place::At({1, 1}, {-20, -20}, {200, 100}));
-    UiRect* stretched = UiBuilder::CreateRect(scene.root(), "stretched",
-                                                     UiBuilder::Place::Fill({10, 30, 40, 20}));
-    UiRect* bottom = UiBuilder::CreateRect(scene.root(), "bottom",
-                                                  UiBuilder::Place::At({0.5f, 0}, {0, 50}, {300, 80}));
-    UiRect* nested = UiBuilder::CreateRect(topRight->GetNode(), "nested",
-                                                  UiBuilder::Place::At({0, 0}, {10, 10}, {50, 50}));
+    UiRect* topRight =
+        UiBuilder::CreateRect(scene.root(), "topRight", UiBuilder::Place::At({1, 1}, {-20, -20}, {200, 100}));
+    UiRect* stretched = UiBuilder::CreateRect(scene.root(), "stretched", UiBuilder::Place::Fill({10, 30, 40, 20}));
+    UiRect* bottom = UiBuilder::CreateRect(scene.root(), "bottom", UiBuilder::Place::At({0.5f, 0}, {0, 50}, {300, 80}));
+    UiRect* nested =
+        UiBuilder::CreateRect(topRight->GetNode(), "nested", UiBuilder::Place::At({0, 0}, {10, 10}, {50, 50}));
     scene.Step();
 
     EXPECT_NEAR(scene.canvas()->ScaleFactor(), s, 1e-4f);
@@ -59,18 +57,19 @@ TEST_P(CanvasScalingCase, PlacesAnchoredRectanglesInScreenPixels) {
 
 // Scale = 2^lerp(log2(w / 1080), log2(h / 1920), match).
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScalingCase,
-                         ::testing::Values(ScreenCase{1080, 1920, 0.5f, 1.0f},    // the reference screen
-                                           ScreenCase{540, 960, 0.5f, 0.5f},      // half size, same shape
-                                           ScreenCase{1080, 2340, 0.0f, 1.0f},    // tall phone, match width
+                         ::testing::Values(ScreenCase{1080, 1920, 0.5f, 1.0f},      // the reference screen
+                                           ScreenCase{540, 960, 0.5f, 0.5f},        // half size, same shape
+                                           ScreenCase{1080, 2340, 0.0f, 1.0f},      // tall phone, match width
                                            ScreenCase{1080, 2340, 1.0f, 1.21875f},  // tall phone, match height
                                            ScreenCase{1080, 2340, 0.5f, 1.1039701f},
                                            ScreenCase{1920, 1080, 0.5f, 1.0f}));  // landscape: 16/9 x 9/16
 
 TEST(UiRect, KeepsAnchoredPositionWhenParentResizesAndFollowsScreenChanges) {
     UiTestScene scene(1080, 1920);
-    UiRect* panel = UiBuilder::CreateRect(scene.root(), "panel", UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {400, 400}));
-    UiRect* corner = UiBuilder::CreateRect(panel->GetNode(), "corner",
-                                                  UiBuilder::Place::At({1, 0}, {-10, 10}, {40, 40}));
+    UiRect* panel =
+        UiBuilder::CreateRect(scene.root(), "panel", UiBuilder::Place::At({0.5f, 0.5f}, {0, 0}, {400, 400}));
+    UiRect* corner =
+        UiBuilder::CreateRect(panel->GetNode(), "corner", UiBuilder::Place::At({1, 0}, {-10, 10}, {40, 40}));
     scene.Step();
     ExpectRect(corner->ScreenRect(), Rect(540 + 200 - 50, 960 - 200 + 10, 40, 40), "before");
 
@@ -98,7 +97,8 @@ TEST(UiRect, DirectMovesOfTheNodeBecomeItsAnchoredPosition) {
     EXPECT_NEAR(ap.y, 700.0f, 1e-3f);
 
     // Reparenting keeps the place on the screen.
-    UiRect* other = UiBuilder::CreateRect(scene.root(), "other", UiBuilder::Place::At({1, 1}, {-100, -100}, {200, 200}));
+    UiRect* other =
+        UiBuilder::CreateRect(scene.root(), "other", UiBuilder::Place::At({1, 1}, {-100, -100}, {200, 200}));
     scene.Step();
     label->GetNode()->SetParent(other->GetNode());
     scene.Step();

@@ -8,11 +8,11 @@
 
 #include "engine/Screen.h"
 #include "engine/platform/SdlPlatform.h"
-#include "support/OffscreenGl.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
+#include "support/OffscreenGl.h"
 #include "support/TestWorld.h"
 
 using engine::Color;
@@ -31,7 +31,8 @@ protected:
         cam->SetBackgroundColor(Color::Black());
         canvas = UiBuilder::CreateCanvas(tw.world(), "Canvas");
         // One canvas unit per pixel, so positions below are pixels from the bottom-left corner.
-        canvas->GetComponent<engine::CanvasScaling>()->SetUiScaleMode(engine::CanvasScaling::ScaleMode::ConstantPixelSize);
+        canvas->GetComponent<engine::CanvasScaling>()->SetUiScaleMode(
+            engine::CanvasScaling::ScaleMode::ConstantPixelSize);
     }
     void TearDown() override {
         tw->Clear();
@@ -62,13 +63,17 @@ const Color kRed(1, 0, 0), kGreen(0, 1, 0), kWhite(1, 1, 1), kBlack(0, 0, 0);
 
 TEST_F(UiRenderTest, SpritesPanelsTextAndBarsLandOnTheRightPixels) {
     // A red disc of 100 px at (50, 250)-(150, 350).
-    UiBuilder::CreateImage(Root(), "disc", Place::At({0, 0}, {50, 250}, {100, 100}, {0, 0}), engine::Sprites::Get("circle"), kRed);
+    UiBuilder::CreateImage(Root(), "disc", Place::At({0, 0}, {50, 250}, {100, 100}, {0, 0}),
+                           engine::Sprites::Get("circle"), kRed);
     // An upward arrow of 100 px at (250, 250)-(350, 350).
-    UiBuilder::CreateImage(Root(), "arrow", Place::At({0, 0}, {250, 250}, {100, 100}, {0, 0}), engine::Sprites::Get("arrow_up"), kWhite);
+    UiBuilder::CreateImage(Root(), "arrow", Place::At({0, 0}, {250, 250}, {100, 100}, {0, 0}),
+                           engine::Sprites::Get("arrow_up"), kWhite);
     // A green rounded panel (corner radius 32) at (20, 20)-(220, 120).
-    UiBuilder::CreateImage(Root(), "panel", Place::At({0, 0}, {20, 20}, {200, 100}, {0, 0}), engine::Sprites::Get("rounded"), kGreen);
+    UiBuilder::CreateImage(Root(), "panel", Place::At({0, 0}, {20, 20}, {200, 100}, {0, 0}),
+                           engine::Sprites::Get("rounded"), kGreen);
     // A white bar at (250, 150)-(350, 170), filled to 30 %.
-    auto* bar = UiBuilder::CreateImage(Root(), "bar", Place::At({0, 0}, {250, 150}, {100, 20}, {0, 0}), nullptr, kWhite);
+    auto* bar =
+        UiBuilder::CreateImage(Root(), "bar", Place::At({0, 0}, {250, 150}, {100, 20}, {0, 0}), nullptr, kWhite);
     bar->SetType(engine::ImageType::Filled);
     bar->SetFillAmount(0.3f);
     // A tall white "I" centred in (250, 20)-(350, 120).
@@ -82,7 +87,9 @@ TEST_F(UiRenderTest, SpritesPanelsTextAndBarsLandOnTheRightPixels) {
     ExpectColor(image, 46, 300, kBlack, "just outside the disc's left edge");
 
     // Unit space of the icon: x, y from -1 to 1 over the 84 px shape area centred at (300, 300).
-    const auto icon = [](float ux, float uy) { return glm::ivec2(300 + static_cast<int>(ux * 42), 300 + static_cast<int>(uy * 42)); };
+    const auto icon = [](float ux, float uy) {
+        return glm::ivec2(300 + static_cast<int>(ux * 42), 300 + static_cast<int>(uy * 42));
+    };
     const glm::ivec2 head = icon(0.3f, 0.3f), beside = icon(0.3f, -0.4f), shaft = icon(0.0f, -0.5f);
     ExpectColor(image, head.x, head.y, kWhite, "arrow head, up");
     ExpectColor(image, beside.x, beside.y, kBlack, "beside the shaft, down");

@@ -28,7 +28,8 @@ TEST(UiSystem, DrawsACanvasInOneCallAndOneMoreForEachClipChange) {
     EXPECT_EQ(scene.ui().CanvasDrawList().commands.size(), 1u);
     EXPECT_EQ(scene.ui().LastStats().graphics, 20);
 
-    engine::Node* mask = UiBuilder::CreateRect(scene.root(), "mask", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}))->GetNode();
+    engine::Node* mask =
+        UiBuilder::CreateRect(scene.root(), "mask", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}))->GetNode();
     mask->AddComponent<engine::RectMask>();
     UiBuilder::CreateImage(mask, "inside", Place::At({0.5f, 0.5f}, {0, 0}, {400, 100}), nullptr);
     UiBuilder::CreateImage(mask, "away", Place::At({0.5f, 0.5f}, {2000, 0}, {100, 100}), nullptr);  // culled
@@ -44,8 +45,8 @@ TEST(UiSystem, DrawsACanvasInOneCallAndOneMoreForEachClipChange) {
 
 TEST(UiSystem, CanvasGroupAlphaFadesItsSubtreeAndSortingOrderStacksCanvases) {
     UiTestScene scene(540, 960);
-    engine::Node* panel = UiBuilder::CreateImage(scene.root(), "panel", Place::Fill(), nullptr,
-                                                 engine::Color(1, 0, 0, 0.8f))->GetNode();
+    engine::Node* panel =
+        UiBuilder::CreateImage(scene.root(), "panel", Place::Fill(), nullptr, engine::Color(1, 0, 0, 0.8f))->GetNode();
     UiBuilder::CreateText(panel, "title", Place::Fill(), "Pause", 60, engine::Color(0, 0, 1, 1));
     auto* group = panel->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.5f);
@@ -86,7 +87,8 @@ TEST(Gui, LabelsAreLaidOutFromTheTopLeftAndDrawnForTheCurrentFrameOnly) {
     const auto& gui = scene.ui().GuiDrawList();
     ASSERT_FALSE(gui.vertices.empty());
     float minX = 1e9f, minY = 1e9f, maxY = -1e9f;
-    for (const auto& v : gui.vertices) minX = std::min(minX, v.position.x), minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    for (const auto& v : gui.vertices)
+        minX = std::min(minX, v.position.x), minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
     EXPECT_LT(minX, 10.0f);
     EXPECT_GT(minY, 1920.0f - 38.0f - 12.0f);  // within the top strip of 38 pixels (plus field padding)
     EXPECT_LE(maxY, 1920.0f + 8.0f);

@@ -30,9 +30,8 @@ TestBuilding::TestBuilding(engine::World& world, const BuildingShape& shape) {
 
     for (int i = 0; i < shape.floors; ++i) {
         engine::Node* node = world.CreateNode("Floor " + std::to_string(i), root);
-        auto* renderer = node->AddComponent<engine::MeshRenderer>(
-            std::vector<engine::Material>(static_cast<std::size_t>(2 * shape.sections),
-                                          engine::Material(engine::ShaderKind::Facade)));
+        auto* renderer = node->AddComponent<engine::MeshRenderer>(std::vector<engine::Material>(
+            static_cast<std::size_t>(2 * shape.sections), engine::Material(engine::ShaderKind::Facade)));
         Floor* floor = node->AddComponent<Floor>();
         floor->sectionsRenderer = renderer;
         floor->Init(*level_, i, &level_->sectionColors, &level_->sectionColorIndexes);
