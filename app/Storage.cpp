@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/PrefsText.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 
@@ -37,5 +38,5 @@ void ChooseStreamingFolder(const CommandLine& options) {
 
 void PrintPrefs(const engine::Prefs& prefs) {
     for (const engine::Prefs::Entry& entry : prefs.Entries())
-        std::printf("%s\n", engine::Prefs::FormatEntry(entry).c_str());
+        std::printf("%s\n", PrefsText::FormatEntry(entry).c_str());
 }

@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/prefs/MemoryStorage.h"
 #include "support/TempDir.h"
 #include "support/TempPrefs.h"
 
@@ -285,24 +286,82 @@ TEST(PrefsTest, ValuesStayReadableAfterClose) {
     EXPECT_EQ(1, prefs.GetInt("later"));
 }
 
-TEST(PrefsTest, EntriesAreSortedAndFormattedOnePerLine) {
+TEST(PrefsTest, EntriesAreSortedByKeyWithoutDeletedOnes) {
     Prefs prefs;
     prefs.SetString("zeta", "two words");
     prefs.SetFloat("player:money", 1000.0f);
-    prefs.SetFloat("player:xp", 0.1f);
     prefs.SetInt("game:levelCurrent", 3);
     prefs.SetInt("gone", 1);
     prefs.DeleteKey("gone");
-    prefs.SetString("multi", "a\nb\\c\td");
-    prefs.SetFloat("neg", -2.5e-7f);
+    prefs.SetString("multi", "a\nb");
 
     std::vector<std::string> lines;
-    for (const Prefs::Entry& e : prefs.Entries()) lines.push_back(Prefs::FormatEntry(e));
-    const std::vector<std::string> expected = {
-        "game:levelCurrent int 3", "multi string a\\nb\\\\c\\td", "neg float -2.5e-07",
-        "player:money float 1000", "player:xp float 0.1",         "zeta string two words",
-    };
+    for (const Prefs::Entry& e : prefs.Entries()) lines.push_back(e.key + " " + Prefs::TypeName(e.type));
+    const std::vector<std::string> expected = {"game:levelCurrent int", "multi string", "player:money float",
+                                               "zeta string"};
     EXPECT_EQ(expected, lines);
+}
+
+TEST(PrefsTest, ANumberIsReadByItsValueWhateverItsType) {
+    Prefs prefs;
+    prefs.SetInt("int", 5);
+    prefs.SetFloat("float", 5.0f);
+    prefs.SetString("text", "5");
+    prefs.SetString("spaced", " 4.5 ");
+    prefs.SetString("word", "five");
+    prefs.SetString("partly", "5x");
+    prefs.SetString("empty", "");
+    prefs.SetString("infinite", "inf");
+    EXPECT_EQ(5.0, prefs.GetNumber("int"));
+    EXPECT_EQ(5.0, prefs.GetNumber("float"));
+    EXPECT_EQ(5.0, prefs.GetNumber("text"));
+    EXPECT_EQ(4.5, prefs.GetNumber("spaced"));
+    for (const char* key : {"word", "partly", "empty", "infinite", "missing"})
+        EXPECT_FALSE(prefs.GetNumber(key).has_value()) << key;
+}
+
+// The store over a storage of its own: what was flushed is what the next store attached to it reads,
+// a failing storage keeps every change pending and in memory, and a read-only one is let go.
+TEST(PrefsTest, AStoreOverAMemoryStorageFlushesBatchesAndSurvivesARestart) {
+    auto contents = std::make_shared<engine::MemoryStorage::Contents>();
+    {
+        Prefs prefs;
+        EXPECT_TRUE(prefs.Attach(std::make_unique<engine::MemoryStorage>(contents)));
+        EXPECT_EQ("memory", prefs.Location());
+        prefs.SetInt("player:unitLevel", 3);
+        prefs.SetString("name", "a");
+        prefs.Flush();
+        EXPECT_EQ(1, contents->writes);
+        prefs.DeleteKey("name");
+        prefs.SetFloat("player:money", 12.5f);
+        prefs.Flush();
+        EXPECT_EQ(2, contents->writes);
+        prefs.Flush();  // nothing pending: nothing written
+        EXPECT_EQ(2, contents->writes);
+
+        LogCapture log;
+        contents->failWrites = true;
+        prefs.SetInt("player:unitLevel", 4);
+        for (int frame = 0; frame < 200; ++frame) prefs.Flush();
+        EXPECT_TRUE(prefs.HasPendingChanges());
+        EXPECT_EQ(4, prefs.GetInt("player:unitLevel"));
+        EXPECT_EQ(1u, PrefsErrors(log).size());
+        contents->failWrites = false;
+    }  // closing writes what is still pending
+    Prefs again;
+    EXPECT_TRUE(again.Attach(std::make_unique<engine::MemoryStorage>(contents)));
+    EXPECT_EQ(4, again.GetInt("player:unitLevel"));
+    EXPECT_EQ(12.5f, again.GetFloat("player:money"));
+    EXPECT_FALSE(again.HasKey("name"));
+
+    contents->readOnly = true;
+    Prefs readOnly;
+    EXPECT_FALSE(readOnly.Attach(std::make_unique<engine::MemoryStorage>(contents)));
+    EXPECT_FALSE(readOnly.IsPersistent());
+    EXPECT_EQ(4, readOnly.GetInt("player:unitLevel"));
+    readOnly.SetInt("player:unitLevel", 9);
+    readOnly.Close();
+    EXPECT_EQ(4, contents->entries.at("player:unitLevel").intValue);
 }
 
 TEST(PrefsTest, CurrentIsAnInMemoryStoreUntilOneIsSet) {
