@@ -111,11 +111,15 @@ std::string TimerStrings::GetTimerMinutes(float seconds, bool ms, std::string_vi
                                           std::string_view msFormat, int msLength) {
     if (seconds < 0.0f)
         return "-" + GetTimerMinutes(-seconds, ms, sSeparator, msSeparator, sFormat, msFormat, msLength);
+    const std::string minutes = Plain(ToInt64(std::floor(seconds / 60.0f)));
+    const std::int64_t secs = ToInt64(std::floor(std::fmod(seconds, 60.0f)));
+    // The plain clock text "m:ss" takes none of the caller's separators or patterns: they shape the
+    // text with a fraction only.
+    if (!ms) return minutes + ":" + Pad(secs);
     msLength = ClampLength(msLength);
-    std::string text = Plain(ToInt64(std::floor(seconds / 60.0f)));
+    std::string text = minutes;
     text += sSeparator;
-    text += FormatNumber(ToInt64(std::floor(std::fmod(seconds, 60.0f))), sFormat);
-    if (!ms) return text;
+    text += FormatNumber(secs, sFormat);
     text += msSeparator;
     text += FormatNumber(FractionDigits(seconds, msLength), ResolveMsFormat(msFormat, msLength));
     return text;
@@ -130,14 +134,21 @@ std::string TimerStrings::GetTimerTo(nanoseconds duration, bool withSign, TimerF
     const std::int64_t wholeSeconds = ns / static_cast<std::int64_t>(second);
     const std::string sign = withSign && wholeSeconds >= 0 ? "- " : "";
 
-    // The units are chosen from the size of the duration, so a time in the past reads like one ahead.
+    // Which units show is decided on the totals rounded down, so any time in the past, however short,
+    // has a day total of -1 or less: it reads in days and hours ("0D : 0H"). The numbers shown are
+    // the sizes of the duration's parts.
+    const auto FloorDiv = [ns](std::uint64_t unit) {
+        const auto u = static_cast<std::int64_t>(unit);
+        return ns / u - (ns % u < 0 ? 1 : 0);
+    };
+    const std::int64_t totalDays = FloorDiv(day);
+    const std::int64_t totalHours = FloorDiv(hour);
+    const std::int64_t totalMinutes = FloorDiv(minute);
     const std::uint64_t size = ns < 0 ? 0 - static_cast<std::uint64_t>(ns) : static_cast<std::uint64_t>(ns);
-    const auto totalDays = static_cast<std::int64_t>(size / day);
-    const auto totalHours = static_cast<std::int64_t>(size / hour);
-    const auto totalMinutes = static_cast<std::int64_t>(size / minute);
-    const std::int64_t days = totalDays;
-    const std::int64_t hours = totalHours % 24;
-    const std::int64_t minutes = totalMinutes % 60;
+    const auto days = static_cast<std::int64_t>(size / day);
+    const auto hoursInAll = static_cast<std::int64_t>(size / hour);  // truncated towards zero
+    const auto hours = static_cast<std::int64_t>((size / hour) % 24);
+    const auto minutes = static_cast<std::int64_t>((size / minute) % 60);
     const auto secs = static_cast<std::int64_t>((size / second) % 60);
 
     switch (format) {
@@ -157,7 +168,7 @@ std::string TimerStrings::GetTimerTo(nanoseconds duration, bool withSign, TimerF
         case TimerFormat::CompactMS:
             return sign + Pad(minutes) + ":" + Pad(secs);
         case TimerFormat::TotalHM:
-            return sign + Pad(totalHours) + stringExtensions::ToLowerInvariant(L[1]) + Pad(minutes) +
+            return sign + Pad(hoursInAll) + stringExtensions::ToLowerInvariant(L[1]) + Pad(minutes) +
                    stringExtensions::ToLowerInvariant(L[2]);
     }
     return sign;

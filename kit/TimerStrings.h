@@ -18,7 +18,7 @@ class TimerStrings {
 public:
     enum class TimerFormat {
         Default = 0,    // the two largest non-zero units, e.g. hours and minutes
-        Extended = 1,   // every unit from the largest non-zero one down (no seconds from a day on)
+        Extended = 1,   // every non-zero unit from days down (no seconds from a day on)
         CompactMS = 2,  // "mm:ss"
         TotalHM = 3,    // all the hours (not wrapped at a day) and the minutes
     };
@@ -31,14 +31,17 @@ public:
     static std::string GetTimerSeconds(float seconds, bool ms = true, std::string_view msSeparator = ".",
                                        std::string_view sFormat = "00", std::string_view msFormat = "[DEFAULT]",
                                        int msLength = 3);
-    // Whole minutes, sSeparator, the seconds within the minute shown with sFormat, then with ms the
-    // fraction as above. 125.7 gives "2:05".
+    // Without ms the clock text "m:ss" (125.7 gives "2:05"); the separators and patterns are not used.
+    // With ms: whole minutes, sSeparator, the seconds within the minute shown with sFormat, msSeparator
+    // and the fraction as above (125.75 gives "2:05.750").
     static std::string GetTimerMinutes(float seconds, bool ms = false, std::string_view sSeparator = ":",
                                        std::string_view msSeparator = ".", std::string_view sFormat = "00",
                                        std::string_view msFormat = "[DEFAULT]", int msLength = 3);
 
     // A countdown text. With withSign a duration that lies ahead (0 or more whole seconds) starts with
-    // "- ". labels replace timerToStrings only when there are exactly four of them.
+    // "- ". The units shown are chosen on the totals rounded down, so a duration in the past reads in
+    // days and hours ("0D : 0H" for half an hour ago). labels replace timerToStrings only when there
+    // are exactly four of them.
     static std::string GetTimerTo(std::chrono::nanoseconds duration, bool withSign = true,
                                   TimerFormat format = TimerFormat::Default, std::span<const std::string> labels = {});
     // The time from now (local date and time) to t.

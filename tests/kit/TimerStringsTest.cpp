@@ -13,6 +13,38 @@ namespace {
 using namespace std::chrono_literals;
 using Format = TimerStrings::TimerFormat;
 
+// The texts the formatter's rules give as their examples, each as the rules word it.
+TEST(TimerStringsTest, TheRulesExamples) {
+    struct Case {
+        const char* example;
+        std::string text;
+        const char* expected;
+    };
+    const std::vector<std::string> threeLabels = {"d", "h", "m"};
+    const std::vector<Case> cases = {
+        {"12.3456 with the defaults", TimerStrings::GetTimerSeconds(12.3456f), "12.345"},
+        {"5.5 with the defaults", TimerStrings::GetTimerSeconds(5.5f), "05.500"},
+        {"125.7 in minutes", TimerStrings::GetTimerMinutes(125.7f), "2:05"},
+        {"125.7 in minutes, separators and patterns ignored without ms",
+         TimerStrings::GetTimerMinutes(125.7f, false, "m", ".", "000"), "2:05"},
+        {"a 90-second countdown", TimerStrings::GetTimerTo(90s), "- 1M : 30S"},
+        {"a 90-second countdown without sign", TimerStrings::GetTimerTo(90s, false), "1M : 30S"},
+        {"2 h 5 min in TotalHM", TimerStrings::GetTimerTo(2h + 5min, true, Format::TotalHM), "- 02h05m"},
+        {"2 h 5 min in CompactMS", TimerStrings::GetTimerTo(2h + 5min, true, Format::CompactMS), "- 05:00"},
+        {"26 h in TotalHM", TimerStrings::GetTimerTo(26h, true, Format::TotalHM), "- 26h00m"},
+        {"26 h in Default", TimerStrings::GetTimerTo(26h, true, Format::Default), "- 1D : 2H"},
+        {"1 d 0 h 3 min in Extended", TimerStrings::GetTimerTo(24h + 3min, true, Format::Extended),
+         "- 1D : 0H : 03M : "},
+        {"-30 min in Default", TimerStrings::GetTimerTo(-(30min), true, Format::Default), "0D : 0H"},
+        {"three labels are ignored", TimerStrings::GetTimerTo(90s, true, Format::Default, threeLabels), "- 1M : 30S"},
+        {"the float countdown 59.9", TimerStrings::GetTimerTo(59.9f), "- 59S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.example);
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
 TEST(TimerStringsTest, StopwatchTexts) {
     struct Case {
         const char* name;
@@ -28,11 +60,11 @@ TEST(TimerStringsTest, StopwatchTexts) {
         {"own separator and lengths", TimerStrings::GetTimerSeconds(7.25f, true, ",", "0", "[DEFAULT]", 2), "7,25"},
         {"own fraction pattern", TimerStrings::GetTimerSeconds(7.05f, true, ".", "00", "0", 2), "07.5"},
         {"negative seconds", TimerStrings::GetTimerSeconds(-1.5f), "-01.500"},
-        {"minutes with the defaults", TimerStrings::GetTimerMinutes(125.7f), "2:05"},
         {"minutes under one", TimerStrings::GetTimerMinutes(59.9f), "0:59"},
         {"minutes with ms", TimerStrings::GetTimerMinutes(125.75f, true), "2:05.750"},
         {"minutes with own separators", TimerStrings::GetTimerMinutes(754.5f, true, "m", "s", "00", "0", 1), "12m34s5"},
-        {"minutes without ms and own separator", TimerStrings::GetTimerMinutes(61.0f, false, "'", ".", "0"), "1'1"},
+        {"minutes without ms keep their clock form", TimerStrings::GetTimerMinutes(61.0f, false, "'", ".", "0"),
+         "1:01"},
         {"many minutes", TimerStrings::GetTimerMinutes(6000.0f), "100:00"},
         {"negative minutes", TimerStrings::GetTimerMinutes(-90.0f), "-1:30"},
     };
@@ -63,11 +95,14 @@ TEST(TimerStringsTest, CountdownLayouts) {
         {2h + 5min + 7s, Format::Extended, true, "- 2H : 05M : 07S"},
         {7s, Format::Extended, false, "07S"},
         {100h + 59min + 59s + 999ms, Format::CompactMS, false, "59:59"},
-        {-(90s), Format::Default, true, "1M : 30S"},  // in the past: no sign
-        {-(30min), Format::Default, true, "30M : 00S"},
+        // In the past: no sign, and the day total rounded down is never 0, so days and hours show.
+        {-(90s), Format::Default, true, "0D : 0H"},
         {-(26h), Format::Default, true, "1D : 2H"},
+        {-(30min), Format::Extended, true, "0D : 0H : 30M : "},
+        {-(26h + 7s), Format::Extended, false, "1D : 2H : 00M : "},
         {-(2h + 5min), Format::TotalHM, true, "02h05m"},
-        {-(500ms), Format::Default, true, "- 0S"},  // less than a whole second ago still counts as 0
+        {-(2h + 5min + 7s), Format::CompactMS, true, "05:07"},
+        {-(500ms), Format::Default, true, "- 0D : 0H"},  // less than a whole second ago keeps the sign
         {90s, static_cast<Format>(7), true, "- "},
     };
     for (const Case& c : cases) {
@@ -86,7 +121,7 @@ TEST(TimerStringsTest, LabelsAreUsedOnlyWhenThereAreFour) {
 }
 
 TEST(TimerStringsTest, CountdownFromAFloatUsesWholeSeconds) {
-    EXPECT_EQ(TimerStrings::GetTimerTo(59.9f), "- 59S");
+    EXPECT_EQ(TimerStrings::GetTimerTo(-90.9f, false, Format::CompactMS), "01:30");
     EXPECT_EQ(TimerStrings::GetTimerTo(90.0f, false), "1M : 30S");
     EXPECT_EQ(TimerStrings::GetTimerTo(-0.9f), "- 0S");
     EXPECT_EQ(TimerStrings::GetTimerTo(1e30f, true, Format::Default).substr(0, 2), "- ");  // held, not wrapped
@@ -95,7 +130,7 @@ TEST(TimerStringsTest, CountdownFromAFloatUsesWholeSeconds) {
 TEST(TimerStringsTest, CountdownToADateAndTime) {
     // Half a second of slack keeps the whole seconds steady while the test runs.
     EXPECT_EQ(TimerStrings::GetTimerUTCTo(std::chrono::system_clock::now() + 90s + 500ms), "- 1M : 30S");
-    EXPECT_EQ(TimerStrings::GetTimerUTCTo(std::chrono::system_clock::now() - 90s - 500ms), "1M : 30S");
+    EXPECT_EQ(TimerStrings::GetTimerUTCTo(std::chrono::system_clock::now() - 90s - 500ms), "0D : 0H");
     EXPECT_EQ(TimerStrings::GetTimerTo(TimerStrings::LocalNow() + 3h + 500ms, true, Format::TotalHM), "- 03h00m");
 }
 
