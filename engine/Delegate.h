@@ -11,6 +11,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/Ref.h"
+
 namespace engine {
 
 template <class Signature>
@@ -27,12 +29,21 @@ public:
                                                 std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& f) : fn_(std::forward<F>(f)), id_(NextId()) {}
 
-    // A member function bound to an object: equal to every other binding of the same pair.
+    // A member function bound to an object: equal to every other binding of the same pair. Bound to a
+    // node or component, the call is skipped once that object is destroyed (a non-void result is then
+    // a value-initialised R), so a list that outlives its subscriber never calls into freed memory.
     template <class T, class M>
     static Delegate Bind(T* object, M method) {
         static_assert(sizeof(M) <= sizeof(MethodKey), "member pointer too large");
         Delegate d;
-        d.fn_ = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+        if constexpr (std::is_base_of_v<Object, T>) {
+            d.fn_ = [object, method, anchor = static_cast<const Object*>(object)->Anchor()](Args... args) -> R {
+                if (!anchor->alive) return R();
+                return (object->*method)(std::forward<Args>(args)...);
+            };
+        } else {
+            d.fn_ = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+        }
         d.target_ = static_cast<const void*>(object);
         std::memcpy(d.method_.data(), &method, sizeof(M));
         d.methodType_ = &typeid(M);

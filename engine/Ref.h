@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -63,5 +64,14 @@ private:
     T* object_ = nullptr;
     std::shared_ptr<detail::Anchor> anchor_;
 };
+
+// `f` wrapped so that it runs only while `owner` lives. A callback handed to something that may outlive
+// its owner (a node that survives scene loads) is dropped with the owner instead of reaching freed memory.
+template <class F>
+auto WhileAlive(const Object* owner, F f) {
+    return [anchor = owner->Anchor(), f = std::move(f)](auto&&... args) {
+        if (anchor->alive) f(std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Ref.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
@@ -60,7 +61,9 @@ void Game::InitEvents() {
         S::Start,
         [this] {
             hold = true;
-            LoadingdAnimationManager::CloseLoading([this] { hold = false; });
+            // The cover lives on across scene loads and may call back after this hub is gone (a reload
+            // before it opened): the callback goes with the hub.
+            LoadingdAnimationManager::CloseLoading(engine::WhileAlive(this, [this] { hold = false; }));
         },
         [this] { return LoadingdAnimationManager::Singleton() == nullptr || !hold; });
     AddStateAction(S::Start, engine::Action::Bind(this, &Game::StateAdvanceAutomatic));

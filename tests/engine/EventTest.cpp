@@ -1,10 +1,12 @@
 // Events: subscription order, identity of member delegates, raising over a snapshot, replacement.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Ref.h"
 
 using engine::Delegate;
 using engine::Event;
@@ -104,4 +106,36 @@ TEST(EventTest, NestedRaiseSeesItsOwnSnapshot) {
     e += h;
     e.Raise(0);
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2}));
+}
+
+namespace {
+// A scene object whose methods touch nothing of the instance, so a call after its destruction is seen
+// in the counters instead of corrupting memory.
+struct Subscriber : engine::Object {
+    static inline int hits = 0;
+    void Hit() { ++hits; }
+    int Answer() { return 42; }
+};
+}  // namespace
+
+TEST(EventTest, CallbacksOfADestroyedObjectAreDropped) {
+    Subscriber::hits = 0;
+    auto subscriber = std::make_unique<Subscriber>();
+    Subscriber* raw = subscriber.get();
+    Event<> e;
+    e += Delegate<void()>::Bind(raw, &Subscriber::Hit);
+    e += Delegate<void()>(engine::WhileAlive(raw, [raw] { raw->Hit(); }));
+    const auto answer = Delegate<int()>::Bind(raw, &Subscriber::Answer);
+    const auto guardedWithArgs = Delegate<void(int)>(engine::WhileAlive(raw, [](int n) { Subscriber::hits += n; }));
+
+    e.Raise();
+    guardedWithArgs(10);
+    EXPECT_EQ(Subscriber::hits, 12) << "while it lives both forms call";
+    EXPECT_EQ(answer(), 42);
+
+    subscriber.reset();
+    e.Raise();
+    guardedWithArgs(10);
+    EXPECT_EQ(Subscriber::hits, 12) << "after its destruction neither does";
+    EXPECT_EQ(answer(), 0) << "a dropped call gives a value-initialised result";
 }
