@@ -8,8 +8,13 @@ void InputHandler::Awake() {
     if (!singleton) singleton = this;
 }
 
+glm::vec2 InputHandler::PointerPosition() {
+    if (engine::Input::TouchCount() > 0) return engine::Input::GetTouch(0).position;
+    return engine::Input::MousePosition();
+}
+
 void InputHandler::Update() {
-    glm::vec2 pointer = engine::Input::MousePosition();
+    const glm::vec2 pointer = PointerPosition();
     mousePos = {pointer.x / static_cast<float>(engine::Screen::Width()),
                 pointer.y / static_cast<float>(engine::Screen::Height())};
     mouseScrollDelta = engine::Input::MouseScrollDelta();

@@ -1,5 +1,6 @@
 // InputHandler: samples the pointer every frame and publishes class-level readings — the position
-// normalised to the screen, the scroll wheel, and the middle button as a pan state.
+// normalised to the screen, the scroll wheel, and the middle button as a pan state. The pointer is the
+// primary touch while a finger is down (phones report no mouse), else the mouse.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -14,6 +15,8 @@ public:
     static const glm::vec2& MousePos() { return mousePos; }
     static const glm::vec2& MouseScrollDelta() { return mouseScrollDelta; }
     static InputState Pan() { return pan; }
+    // The pointer in pixels: on a touch screen the primary touch while a finger is down, else the mouse.
+    static glm::vec2 PointerPosition();
 
     void Awake() override;
     void Update() override;

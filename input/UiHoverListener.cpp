@@ -7,17 +7,9 @@
 #include "engine/ui/EventSystem.h"
 #include "input/InputHandler.h"
 
-namespace {
-// The pointer: the primary touch while a finger is down, else the mouse.
-glm::vec2 PointerPosition() {
-    if (engine::Input::TouchCount() > 0) return engine::Input::GetTouch(0).position;
-    return engine::Input::MousePosition();
-}
-}  // namespace
-
 bool UiHoverListener::IsUIOverride() {
     engine::EventSystem* events = engine::EventSystem::Current();
-    SetIsUIOverride(events && events->IsPointerOverUi(PointerPosition()));
+    SetIsUIOverride(events && events->IsPointerOverUi(InputHandler::PointerPosition()));
     return isUIOverride;
 }
 

@@ -1,4 +1,5 @@
-// InputHandler, GyroPan and CameraFollow: pointer readings, the pan disc, the eased follow.
+// InputHandler, UiHoverListener, GyroPan and CameraFollow: pointer readings on a mouse and a touch screen, the pan
+// disc, the eased follow.
 #include <gtest/gtest.h>
 
 #include "engine/Input.h"
@@ -6,6 +7,7 @@
 #include "input/CameraFollow.h"
 #include "input/GyroPan.h"
 #include "input/InputHandler.h"
+#include "input/UiHoverListener.h"
 #include "support/TestWorld.h"
 
 TEST(InputHandlerTest, NormalisesThePointerAndReadsTheMiddleButtonAsPan) {
@@ -29,6 +31,60 @@ TEST(InputHandlerTest, NormalisesThePointerAndReadsTheMiddleButtonAsPan) {
     EXPECT_EQ(InputHandler::Pan(), InputState::NONE);
     engine::Input::ResetForTests();
     InputHandler::ResetForTests();
+    engine::Screen::SetSize(1080, 1920);
+}
+
+// A phone: no mouse events (the mouse stays at the origin), the pointer is the primary touch.
+TEST(InputHandlerTest, OnATouchScreenThePointerIsThePrimaryTouch) {
+    engine::Input::ResetForTests();
+    InputHandler::ResetForTests();
+    UiHoverListener::ResetForTests();
+    engine::Input::SetMouseAsTouch(false);
+    engine::Screen::SetSize(1000, 2000);
+    TestWorld tw;
+    tw->CreateNode("pointer")->AddComponent<InputHandler>();
+    tw->CreateNode("hover")->AddComponent<UiHoverListener>();
+
+    struct Case {
+        glm::vec2 touch;
+        glm::vec2 mousePos;
+        bool inScreen;
+    };
+    const Case cases[] = {
+        {{250, 500}, {0.25f, 0.25f}, true},
+        {{999, 1999}, {0.999f, 0.9995f}, true},
+        {{0, 500}, {0.0f, 0.25f}, false},    // on the left edge
+        {{500, 2000}, {0.5f, 1.0f}, false},  // on the top edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "touch at " << c.touch.x << ", " << c.touch.y);
+        engine::Input::InjectTouchDown(5, c.touch);
+        tw.Step();
+        EXPECT_EQ(InputHandler::MousePos(), c.mousePos);
+        EXPECT_EQ(UiHoverListener::IsPointerInScreen(), c.inScreen);
+        engine::Input::InjectTouchUp(5, c.touch);
+        tw.Step(2);
+    }
+
+    // A second finger does not take the pointer from the first one.
+    engine::Input::InjectTouchDown(1, {100, 200});
+    tw.Step();
+    engine::Input::InjectTouchDown(2, {900, 1800});
+    engine::Input::InjectTouchMove(1, {500, 1000});
+    tw.Step();
+    EXPECT_EQ(InputHandler::MousePos(), glm::vec2(0.5f, 0.5f));
+    EXPECT_EQ(InputHandler::PointerPosition(), glm::vec2(500, 1000));
+
+    // With every finger up the pointer is the mouse again.
+    engine::Input::InjectTouchUp(1, {500, 1000});
+    engine::Input::InjectTouchUp(2, {900, 1800});
+    tw.Step(2);
+    EXPECT_EQ(InputHandler::MousePos(), glm::vec2(0.0f));
+    EXPECT_FALSE(UiHoverListener::IsPointerInScreen());
+
+    engine::Input::ResetForTests();
+    InputHandler::ResetForTests();
+    UiHoverListener::ResetForTests();
     engine::Screen::SetSize(1080, 1920);
 }
 
