@@ -29,6 +29,3 @@ struct CommandLine {
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
     static std::string Usage();
 };
-
-// Runs the program with the given arguments; returns the process exit status.
-int RunGondola(int argc, char** argv);

@@ -1,8 +1,10 @@
-// Program: turns the options into a running world — headless or windowed — and runs the frame loop.
+// Program: turns the options into a running world — headless or windowed — one frame per Tick.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/Program.h"
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
@@ -49,116 +51,139 @@ void RegisterScenes(engine::World& world, const CommandLine& options) {
         RegisterGameScenes(world);
 }
 
-// Runs frames until a stop condition holds, presenting each; the last frame is written as the
-// screenshot when one is asked for. Returns the exit status.
-int RunFrames(engine::World& world, engine::Platform& platform, engine::Renderer& renderer, const CommandLine& options,
-              const RunMonitor& monitor) {
-    long long frame = 0;
-    auto shouldStop = [&] {
-        return engine::Application::QuitRequested() || (options.frames >= 0 && frame >= options.frames) ||
-               (options.seconds >= 0 && world.Clock().Time() >= options.seconds) || monitor.Done();
-    };
-    const bool screenshot = !options.screenshotFile.empty();
-    bool shotTaken = false;
-    while (!shouldStop()) {
-        const double seconds = platform.WaitForNextFrame();
-        renderer.SetSuspended(!platform.IsVisible());
-        world.Step(seconds);
-        frame++;
-        if (screenshot && shouldStop() && !renderer.Suspended()) {
-            if (!renderer.SaveScreenshot(options.screenshotFile)) return 1;
-            shotTaken = true;
-        }
-        platform.Present();
-    }
-    if (screenshot && !shotTaken) {
-        // No frame was drawn to keep (none ran, or the window was hidden): draw the world as it is.
-        renderer.SetSuspended(false);
-        renderer.RenderNow(world);
-        if (!renderer.SaveScreenshot(options.screenshotFile)) return 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
-int RunGondola(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    CommandLine options;
-    if (auto error = CommandLine::Parse(args, options)) {
+Program::Program() = default;
+
+Program::~Program() {
+    if (!finished_) Finish();
+}
+
+std::optional<int> Program::Start(const std::vector<std::string>& args) {
+    if (auto error = CommandLine::Parse(args, options_)) {
         std::fprintf(stderr, "gondola: %s\n%s\n", error->c_str(), CommandLine::Usage().c_str());
         return 2;
     }
-    if (options.help) {
+    if (options_.help) {
         std::printf("%s\n", CommandLine::Usage().c_str());
         return 0;
     }
 
-    engine::Prefs prefs;
-    if (auto status = OpenStorage(options, prefs)) return *status;
-    if (options.printPrefs) {
-        PrintPrefs(prefs);
+    prefs_ = std::make_unique<engine::Prefs>();
+    if (auto status = OpenStorage(options_, *prefs_)) return *status;
+    if (options_.printPrefs) {
+        PrintPrefs(*prefs_);
         engine::Prefs::SetCurrent(nullptr);
         return 0;
     }
-    ChooseStreamingFolder(options);
+    ChooseStreamingFolder(options_);
 
     // A script is read whole before the run, so a bad line stops nothing half-way.
     std::vector<InputScript::Action> script;
-    if (!options.inputFile.empty()) {
-        if (auto error = InputScript::Load(options.inputFile, script)) {
+    if (!options_.inputFile.empty()) {
+        if (auto error = InputScript::Load(options_.inputFile, script)) {
             std::fprintf(stderr, "gondola: %s\n", error->c_str());
             engine::Prefs::SetCurrent(nullptr);
             return 2;
         }
     }
-    if (options.seed) engine::RandomSource::Shared().Seed(*options.seed);
+    if (options_.seed) engine::RandomSource::Shared().Seed(*options_.seed);
 
-    engine::World world;
-    auto platform = OpenPlatform(options);
-    if (!platform) {
+    world_ = std::make_unique<engine::World>();
+    platform_ = OpenPlatform(options_);
+    if (!platform_) {
         engine::Prefs::SetCurrent(nullptr);
         return 2;
     }
-    world.Clock().SetFixedStep(platform->FixedStep());
-    auto renderer = std::make_unique<engine::Renderer>(platform->CreateRenderBackend());
-    world.AddSystem(platform.get());
-    world.AddSystem(renderer.get());
-    auto ui = std::make_unique<engine::UiSystem>(world);
-    engine::AudioDevice::Shared().Attach(world);
+    world_->Clock().SetFixedStep(platform_->FixedStep());
+    renderer_ = std::make_unique<engine::Renderer>(platform_->CreateRenderBackend());
+    world_->AddSystem(platform_.get());
+    world_->AddSystem(renderer_.get());
+    ui_ = std::make_unique<engine::UiSystem>(*world_);
+    engine::AudioDevice::Shared().Attach(*world_);
 
-    RunMonitor monitor(options.levels);
-    world.AddSystem(&monitor);
-    std::unique_ptr<InputScript> player;
-    if (!options.inputFile.empty()) {
-        player = std::make_unique<InputScript>(
+    monitor_ = std::make_unique<RunMonitor>(options_.levels);
+    world_->AddSystem(monitor_.get());
+    if (!options_.inputFile.empty()) {
+        player_ = std::make_unique<InputScript>(
             std::move(script), [](engine::World& w, std::string_view name) { return UiLocator::Centre(w, name); });
-        world.AddSystem(player.get());
+        world_->AddSystem(player_.get());
     }
-    std::unique_ptr<Autoplay> bot;
-    if (options.autoplay) {
-        bot = std::make_unique<Autoplay>();
-        world.AddSystem(bot.get());
+    if (options_.autoplay) {
+        bot_ = std::make_unique<Autoplay>();
+        world_->AddSystem(bot_.get());
     }
 
-    RegisterScenes(world, options);
-    world.LoadSceneNow(0);
-    int status = RunFrames(world, *platform, *renderer, options, monitor);
+    RegisterScenes(*world_, options_);
+    world_->LoadSceneNow(0);
+    finished_ = false;
+    return std::nullopt;
+}
 
-    if (!options.dumpFile.empty() && !WriteSceneDump(world, options.dumpFile) && status == 0) status = 1;
-    const std::string summary = monitor.Summary(world);
-    if (bot) world.RemoveSystem(bot.get());
-    if (player) world.RemoveSystem(player.get());
-    world.RemoveSystem(&monitor);
+bool Program::ShouldStop() const {
+    return engine::Application::QuitRequested() || (options_.frames >= 0 && frame_ >= options_.frames) ||
+           (options_.seconds >= 0 && world_->Clock().Time() >= options_.seconds) || monitor_->Done();
+}
 
-    world.Clear();
-    prefs.Flush();
+bool Program::Tick() {
+    if (finished_ || stopped_) return false;
+    if (ShouldStop()) {
+        stopped_ = true;
+        return false;
+    }
+    renderer_->SetSuspended(!platform_->IsVisible());
+    world_->Step(platform_->FrameSeconds());
+    frame_++;
+    stopped_ = ShouldStop();
+    // The last frame drawn is the screenshot, taken before it is presented.
+    if (stopped_ && !options_.screenshotFile.empty() && !renderer_->Suspended()) {
+        if (!renderer_->SaveScreenshot(options_.screenshotFile)) status_ = 1;
+        shotTaken_ = true;
+    }
+    platform_->Present();
+    return !stopped_;
+}
+
+void Program::WaitForNextFrame() {
+    if (platform_ && !finished_) platform_->WaitForNextFrame();
+}
+
+int Program::Finish() {
+    if (finished_) return status_;
+    finished_ = true;
+    if (!options_.screenshotFile.empty() && !shotTaken_) {
+        // No frame was drawn to keep (none ran, or the window was hidden): draw the world as it is.
+        renderer_->SetSuspended(false);
+        renderer_->RenderNow(*world_);
+        if (!renderer_->SaveScreenshot(options_.screenshotFile)) status_ = 1;
+    }
+
+    if (!options_.dumpFile.empty() && !WriteSceneDump(*world_, options_.dumpFile) && status_ == 0) status_ = 1;
+    const std::string summary = monitor_->Summary(*world_);
+    if (bot_) world_->RemoveSystem(bot_.get());
+    if (player_) world_->RemoveSystem(player_.get());
+    world_->RemoveSystem(monitor_.get());
+
+    world_->Clear();
+    prefs_->Flush();
     engine::Prefs::SetCurrent(nullptr);
-    ui.reset();
-    world.RemoveSystem(renderer.get());
-    world.RemoveSystem(platform.get());
-    renderer.reset();  // its GL objects go while the platform's context is still there
-    platform.reset();
-    if (options.headless) std::fprintf(stderr, "%s\n", summary.c_str());
-    return status;
+    ui_.reset();
+    world_->RemoveSystem(renderer_.get());
+    world_->RemoveSystem(platform_.get());
+    renderer_.reset();  // its GL objects go while the platform's context is still there
+    platform_.reset();
+    if (options_.headless) std::fprintf(stderr, "%s\n", summary.c_str());
+    bot_.reset();
+    player_.reset();
+    monitor_.reset();
+    world_.reset();
+    prefs_.reset();
+    return status_;
+}
+
+int RunGondola(int argc, char** argv) {
+    Program program;
+    if (auto status = program.Start(std::vector<std::string>(argv + 1, argv + argc))) return *status;
+    while (program.Tick()) program.WaitForNextFrame();
+    return program.Finish();
 }

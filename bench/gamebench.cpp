@@ -215,9 +215,9 @@ void PacedShownAndHidden(GameRig& rig) {
         long long frames = 0, draws = 0;
         const double w0 = WallUs(), t0 = ThreadCpuUs(), p0 = ProcessCpuUs();
         while (WallUs() - w0 < 2e6) {
-            const double seconds = rig.platform->WaitForNextFrame();
+            rig.platform->WaitForNextFrame();
             rig.renderer->SetSuspended(!rig.platform->IsVisible());
-            rig.world.Step(seconds);
+            rig.world.Step(rig.platform->FrameSeconds());
             rig.platform->Present();
             draws += rig.renderer->Suspended() ? 0 : rig.renderer->Stats().drawCalls;
             frames++;

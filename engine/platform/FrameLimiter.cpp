@@ -25,14 +25,17 @@ FrameLimiter::Clock::duration FrameLimiter::Plan(Clock::time_point now, double f
     return deadline_ > now ? deadline_ - now : Clock::duration::zero();
 }
 
-double FrameLimiter::Wait(double fps) {
+void FrameLimiter::Wait(double fps) {
     const Clock::time_point now = Clock::now();
     const Clock::duration sleep = Plan(now, fps);
     if (sleep > Clock::duration::zero()) std::this_thread::sleep_until(now + sleep);
-    const Clock::time_point done = Clock::now();
-    const double seconds = hasReturned_ ? std::chrono::duration<double>(done - lastReturn_).count() : 0.0;
-    lastReturn_ = done;
-    hasReturned_ = true;
+}
+
+double FrameLimiter::Lap() {
+    const Clock::time_point now = Clock::now();
+    const double seconds = hasLapped_ ? std::chrono::duration<double>(now - lastLap_).count() : 0.0;
+    lastLap_ = now;
+    hasLapped_ = true;
     return seconds;
 }
 

@@ -12,9 +12,10 @@ class FrameLimiter {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Sleeps until the next frame is due at `fps` frames per second (60 when fps <= 0) and returns
-    // the seconds since the previous call returned (0 on the first call).
-    double Wait(double fps);
+    // Sleeps until the next frame is due at `fps` frames per second (60 when fps <= 0).
+    void Wait(double fps);
+    // The seconds since the previous call (0 on the first): the length of the frame that ended.
+    double Lap();
 
     // The scheduling alone, for a frame that starts at `now`: how long to sleep before it. Advances
     // the deadline. Wait() is this plus the sleep.
@@ -26,8 +27,8 @@ private:
     bool started_ = false;
     Clock::time_point deadline_{};
     Clock::duration period_{};
-    Clock::time_point lastReturn_{};
-    bool hasReturned_ = false;
+    Clock::time_point lastLap_{};
+    bool hasLapped_ = false;
 };
 
 }  // namespace engine

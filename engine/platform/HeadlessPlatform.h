@@ -15,7 +15,8 @@ public:
     std::unique_ptr<RenderBackend> CreateRenderBackend() override;
     bool IsVisible() const override { return true; }
     double FixedStep() const override { return headlessStep; }
-    double WaitForNextFrame() override { return headlessStep; }
+    void WaitForNextFrame() override {}
+    double FrameSeconds() override { return headlessStep; }
     void Present() override {}
 };
 

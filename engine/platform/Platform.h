@@ -40,8 +40,12 @@ public:
     virtual bool IsVisible() const = 0;
     // The world clock's fixed step in seconds, 0 for measured real time.
     virtual double FixedStep() const = 0;
-    // Waits until the next frame is due (sleeping) and returns the seconds the last frame lasted.
-    virtual double WaitForNextFrame() = 0;
+    // Sleeps until the next frame is due, on a platform whose loop paces itself (the desktop). The
+    // program's loop calls it between frames; a host that calls each frame itself never does.
+    virtual void WaitForNextFrame() = 0;
+    // The seconds since the previous frame began (the fixed step on a fixed-step platform, 0 on the
+    // first call of a measured one). Called once at the start of every frame.
+    virtual double FrameSeconds() = 0;
     // Shows the frame just drawn.
     virtual void Present() = 0;
 

@@ -187,8 +187,8 @@ void SdlPlatform::SetFullscreen(bool fullscreen) {
     UpdateScreenSize();
 }
 
-double SdlPlatform::WaitForNextFrame() {
-    if (fixedStep_) return headlessStep;
+void SdlPlatform::WaitForNextFrame() {
+    if (fixedStep_) return;
     ApplySwapInterval();
     double fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60.0;
     // With working vertical sync at or below the target, the display paces the loop; the limiter
@@ -197,7 +197,7 @@ double SdlPlatform::WaitForNextFrame() {
         fps = std::max(fps, refreshRate_ * 1.0) * 1.05;
     // Hidden: nothing is drawn; a slow beat keeps events and game time going at little cost.
     if (!visible_) fps = std::min(fps, 10.0);
-    return limiter_.Wait(fps);
+    limiter_.Wait(fps);
 }
 
 void SdlPlatform::Present() {

@@ -32,7 +32,8 @@ public:
     std::unique_ptr<RenderBackend> CreateRenderBackend() override;
     bool IsVisible() const override { return visible_; }
     double FixedStep() const override { return fixedStep_ ? headlessStep : 0.0; }
-    double WaitForNextFrame() override;
+    void WaitForNextFrame() override;
+    double FrameSeconds() override { return fixedStep_ ? headlessStep : limiter_.Lap(); }
     void Present() override;
     void OnPlatformEvents(World& world) override;
 

@@ -169,7 +169,7 @@ TEST(PlatformTest, HeadlessRunsWithoutWindowOrGpu) {
     EXPECT_STREQ(platform->Name(), "headless");
     EXPECT_FALSE(platform->CreateRenderBackend()->DrawsPixels());
     EXPECT_DOUBLE_EQ(platform->FixedStep(), 1.0 / 60.0);
-    EXPECT_DOUBLE_EQ(platform->WaitForNextFrame(), 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(platform->FrameSeconds(), 1.0 / 60.0);
     EXPECT_EQ(engine::Screen::Width(), 720);
     EXPECT_TRUE(engine::Application::IsHeadless());
     engine::Application::ResetForTests();
