@@ -6,10 +6,11 @@
 #include "app/PrefsText.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/platform/Platform.h"
 
 std::optional<int> OpenStorage(const CommandLine& options, engine::Prefs& prefs) {
     std::string folder = options.dataDir;
-    if (folder.empty()) folder = engine::Files::UserDataFolder("GondolaPainters", "GondolaPainters");
+    if (folder.empty()) folder = engine::Platform::UserDataFolder("GondolaPainters", "GondolaPainters");
     if (folder.empty()) {
         std::fprintf(stderr, "gondola: no per-user data folder could be found; pass --data-dir DIR\n");
         return 2;
@@ -31,7 +32,7 @@ std::optional<int> OpenStorage(const CommandLine& options, engine::Prefs& prefs)
 
 void ChooseStreamingFolder(const CommandLine& options) {
     std::string folder = options.streamingDir;
-    if (folder.empty()) folder = engine::Files::JoinPath(engine::Files::ExecutableFolder(), "streaming");
+    if (folder.empty()) folder = engine::Files::JoinPath(engine::Platform::ProgramFolder(), "streaming");
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     engine::Application::SetStreamingDataPath(folder);
 }

@@ -17,7 +17,7 @@
 #include "engine/Quat.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

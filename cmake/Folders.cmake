@@ -1,19 +1,32 @@
-# gp_library(name FOLDERS f... DEPS d...): one static library from every .cpp of the folders.
+# gp_library(name FOLDERS f... [SOURCES_IN f...] [EXCLUDE f...] DEPS d... [PRIVATE_DEPS d...]):
+# one static library from every .cpp of the folders and their subfolders, plus the .cpp files right
+# inside the SOURCES_IN folders, less those under the EXCLUDE folders. PRIVATE_DEPS are linked but
+# their headers stay out of dependents' sight.
 # A folder group with no sources yet becomes an interface library, so dependents still link.
 function(gp_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;SOURCES_IN;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources "")
   foreach(folder ${ARG_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  foreach(folder ${ARG_SOURCES_IN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(folder ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ARG_PRIVATE_DEPS)
+      target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
   endif()
 endfunction()

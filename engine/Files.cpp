@@ -1,8 +1,5 @@
-// Files: the helpers on top of stdio, std::filesystem and SDL's folder queries.
+// Files: the helpers on top of stdio and std::filesystem.
 #include "engine/Files.h"
-
-#include <SDL_filesystem.h>
-#include <SDL_stdinc.h>
 
 #include <atomic>
 #include <cstdio>
@@ -25,14 +22,6 @@ namespace fs = std::filesystem;
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
     return path;
-}
-
-// Takes an SDL-allocated path and gives it back as a string without the trailing slash.
-std::string TakeSdlPath(char* path) {
-    if (!path) return {};
-    std::string result = WithoutTrailingSlash(path);
-    SDL_free(path);
-    return result;
 }
 
 bool WriteAll(std::FILE* file, const std::string& text) {
@@ -134,9 +123,6 @@ bool Files::CreateDirectories(const std::string& path) {
 }
 
 std::string Files::UserDataFolder(const std::string& org, const std::string& app) {
-    std::string folder = TakeSdlPath(SDL_GetPrefPath(org.c_str(), app.c_str()));
-    if (!folder.empty() && IsDirectory(folder)) return folder;
-
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         base = xdg;
@@ -145,13 +131,11 @@ std::string Files::UserDataFolder(const std::string& org, const std::string& app
     } else {
         return {};
     }
-    folder = WithoutTrailingSlash(JoinPath(JoinPath(base, org), app));
+    const std::string folder = WithoutTrailingSlash(JoinPath(JoinPath(base, org), app));
     return CreateDirectories(folder) ? folder : std::string();
 }
 
 std::string Files::ExecutableFolder() {
-    std::string folder = TakeSdlPath(SDL_GetBasePath());
-    if (!folder.empty()) return folder;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && exe.has_parent_path()) return exe.parent_path().string();

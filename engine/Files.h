@@ -23,11 +23,12 @@ public:
     // Creates the folder and its missing parents; true when it exists as a folder afterwards.
     static bool CreateDirectories(const std::string& path);
 
-    // The per-user writable folder of the program, created when missing, without a trailing slash:
-    // SDL's preference path, else $XDG_DATA_HOME/org/app, else ~/.local/share/org/app. Empty when
-    // none can be made.
+    // The per-user writable folder of the program by the desktop's rules, created when missing,
+    // without a trailing slash: $XDG_DATA_HOME/org/app, else ~/.local/share/org/app. Empty when
+    // none can be made. Platform::UserDataFolder asks the device first.
     static std::string UserDataFolder(const std::string& org, const std::string& app);
-    // The folder holding the running program, without a trailing slash ("." when unknown).
+    // The folder holding the running program, without a trailing slash ("." when unknown), as the
+    // operating system tells it. Platform::ProgramFolder asks the device first.
     static std::string ExecutableFolder();
     // a + "/" + b without doubling the separator; an absolute b, or an empty a, gives b.
     static std::string JoinPath(const std::string& a, const std::string& b);

@@ -1,6 +1,6 @@
 // Haptics: the one light-impact pulse the interface gives on taps and buttons. Every pulse is
-// counted (tests read the count); the platform layer installs the backend that makes the device
-// feel it, e.g. InitSdl() for a device with SDL haptics.
+// counted (tests read the count); the platform backend installs the function that makes the device
+// feel it.
 #pragma once
 
 #include <functional>
@@ -17,11 +17,6 @@ public:
     // Replaces the backend; an empty function leaves pulses counted but unfelt.
     static void SetBackend(std::function<void()> backend);
     static bool HasBackend();
-
-    // Opens the first SDL haptic device and makes it the backend (a short, light rumble).
-    // Returns false, harmlessly, when there is none, e.g. headless.
-    static bool InitSdl();
-    static void ShutdownSdl();  // closes the device opened by InitSdl() and removes its backend
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-// The keys the desktop controls use, and a few more for tools. Map platform keys with KeyFromSdl().
+// The keys the desktop controls use, and a few more for tools. Each platform backend maps its own key codes onto these.
 enum class Key : std::uint8_t {
     Unknown,
     Escape,
@@ -149,8 +149,7 @@ public:
     // Cancels every finger and releases every button and key: the platform calls it on focus loss.
     static void InjectReleaseAll();
 
-    static Key KeyFromSdl(int sdlKeycode);  // Key::Unknown for keys the game has no use for
-    static int DroppedEventCount();         // events lost because more than MaxQueuedEvents came in one frame
+    static int DroppedEventCount();  // events lost because more than MaxQueuedEvents came in one frame
 };
 
 }  // namespace engine

@@ -1,7 +1,18 @@
 // Platform: the layer between the engine and the device — window and GL context (or none), events
-// turned into input, screen size and focus, frame pacing and presenting. One per process, made by
-// main() through Platform::Create and added to the world as a system (it polls in OnPlatformEvents).
-// Backends: an SDL window, SDL's offscreen driver (real GL, no window) and plain headless.
+// turned into input, screen size and focus, frame pacing and presenting, haptics and the folders the
+// device gives the program. One per process, made by the program through Platform::Create and added
+// to the world as a system (it polls in OnPlatformEvents).
+//
+// Each backend is one folder under engine/platform/ and the only code that sees its device library:
+//   headless/  no window, no GPU: a virtual screen and frames of a fixed step (always built)
+//   sdl/       the desktop and device backend on SDL2: a window, or SDL's offscreen driver (real GL,
+//              no window); SDL haptics, key codes and folders
+// The build links headless/ and exactly one device backend, chosen in the top CMakeLists.txt; the
+// device backend defines OpenDevice, UserDataFolder and ProgramFolder. A new backend is a folder
+// with a Platform subclass and those three functions, plus its lines there.
+//
+// A frame on any backend: FrameSeconds() at its start, OnPlatformEvents() inside World::Step,
+// Present() at its end; WaitForNextFrame() between frames where the program paces its own loop.
 #pragma once
 
 #include <memory>
@@ -28,10 +39,20 @@ public:
     static constexpr int defaultHeadlessHeight = 1920;
     static constexpr double headlessStep = 1.0 / 60.0;
 
-    // Opens the platform the options call for: plain headless; SDL's offscreen driver when pixels are
-    // needed headless, or with no display to open a window on; else an SDL window. Sets the screen
-    // size and Application::SetHeadless. nullptr, with the reason in `error`, when none opens.
+    // Opens the platform the options call for: plain headless, unless pixels are needed; else the
+    // device backend. Sets the screen size and Application::SetHeadless. nullptr, with the reason in
+    // `error`, when none opens.
     static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
+    // The device backend of this build: an offscreen GL surface when pixels are needed headless or
+    // there is no display to open a window on, else a window. nullptr, with the reason, on failure.
+    static std::unique_ptr<Platform> OpenDevice(const PlatformOptions& options, std::string& error);
+
+    // The per-user writable folder of the program, created when missing, without a trailing slash;
+    // the device's own place where it has one, else Files::UserDataFolder. Empty when none can be
+    // made. Usable before any platform is open.
+    static std::string UserDataFolder(const std::string& org, const std::string& app);
+    // The folder the program was installed in, without a trailing slash ("." when unknown).
+    static std::string ProgramFolder();
 
     virtual const char* Name() const = 0;
     // The GL backend when the platform has a context that runs it, else the null backend.

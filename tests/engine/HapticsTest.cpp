@@ -1,10 +1,7 @@
-// Tests of the haptic pulse: every pulse is counted and reaches the backend, with or without one,
-// and the SDL backend's set-up is harmless on a machine without haptics.
+// Tests of the haptic pulse: every pulse is counted and reaches the backend, with or without one.
 #include "engine/Haptics.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/Log.h"
 
 namespace {
 
@@ -17,7 +14,6 @@ protected:
         Haptics::ResetCount();
     }
     void TearDown() override {
-        Haptics::ShutdownSdl();
         Haptics::SetBackend(nullptr);
         Haptics::ResetCount();
     }
@@ -42,20 +38,6 @@ TEST_F(HapticsTest, EveryPulseIsCountedAndPlayedByTheBackend) {
     Haptics::Pulse();
     EXPECT_EQ(2, felt);
     EXPECT_EQ(1, Haptics::PulseCount());
-}
-
-TEST_F(HapticsTest, SdlSetUpIsHarmlessWithOrWithoutADevice) {
-    engine::LogCapture log;
-    const bool opened = Haptics::InitSdl();
-    EXPECT_EQ(opened, Haptics::HasBackend());
-    EXPECT_EQ(opened, Haptics::InitSdl()) << "a second call changes nothing";
-    Haptics::Pulse();
-    EXPECT_EQ(1, Haptics::PulseCount());
-    Haptics::ShutdownSdl();
-    EXPECT_FALSE(Haptics::HasBackend());
-    Haptics::Pulse();
-    EXPECT_EQ(2, Haptics::PulseCount());
-    for (const auto& line : log.Lines()) EXPECT_NE(engine::LogLevel::Error, line.level) << line.message;
 }
 
 }  // namespace

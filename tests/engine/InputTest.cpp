@@ -319,17 +319,4 @@ TEST_F(InputTest, AFloodOfEventsIsCappedAndReportedOnce) {
     EXPECT_EQ("0:Began@999,0+0,0", Step());
 }
 
-TEST_F(InputTest, SdlKeysMapToTheGameKeys) {
-    struct Case {
-        int sdl;
-        Key key;
-    };
-    const Case cases[] = {{27, Key::Escape},      {'f', Key::F},
-                          {'a', Key::A},          {'z', Key::Z},
-                          {'0', Key::Num0},       {0x4000003A, Key::F1},
-                          {0x40000044, Key::F11}, {0x40000045, Key::F12},
-                          {'\r', Key::Return},    {0x4000009A + 1000, Key::Unknown}};
-    for (const Case& c : cases) EXPECT_EQ(c.key, Input::KeyFromSdl(c.sdl)) << c.sdl;
-}
-
 }  // namespace

@@ -19,7 +19,7 @@
 #include "content/SceneryPreview.h"
 #include "engine/Quat.h"
 #include "engine/Screen.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

@@ -9,9 +9,9 @@ std::string OffscreenGl::Open(engine::World& world, int width, int height) {
     options.needPixels = true;
     options.width = width;
     options.height = height;
-    platform = std::make_unique<engine::SdlPlatform>();
     std::string error;
-    if (!platform->Open(options, true, error)) return "no GL context offscreen: " + error;
+    platform = engine::Platform::Create(options, error);
+    if (!platform) return "no GL context offscreen: " + error;
     auto backend = platform->CreateRenderBackend();
     if (!backend->DrawsPixels()) return "the GL backend could not start";
     renderer = std::make_unique<engine::Renderer>(std::move(backend));

@@ -1,12 +1,12 @@
-// OffscreenGl: a real GL context on SDL's offscreen driver with a renderer attached to a world, for
-// the tests that check drawn pixels. Open says why it could not start, so those tests can skip.
+// OffscreenGl: a real GL context on the device backend's offscreen surface with a renderer attached
+// to a world, for the tests that check drawn pixels. Open says why it could not start, so those tests can skip.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/World.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
 class OffscreenGl {
@@ -21,7 +21,7 @@ public:
     // Detaches from the world; the renderer goes before the context it draws with.
     void Close();
 
-    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::Renderer> renderer;
 
 private:

@@ -12,7 +12,7 @@
 #include "content/LoadingCover.h"
 #include "content/Sounds.h"
 #include "engine/Screen.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "support/OffscreenGl.h"

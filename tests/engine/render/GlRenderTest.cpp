@@ -10,7 +10,7 @@
 
 #include "engine/Quat.h"
 #include "engine/Screen.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

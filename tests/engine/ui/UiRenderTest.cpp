@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Screen.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiBuilder.h"

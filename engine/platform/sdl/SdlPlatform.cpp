@@ -1,17 +1,19 @@
 // SdlPlatform: window and context creation, event translation, pacing and presenting.
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Application.h"
-#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/platform/sdl/SdlHaptics.h"
+#include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/NullRenderBackend.h"
 
@@ -46,10 +48,28 @@ int MouseButtonIndex(Uint8 sdlButton) {
 
 }  // namespace
 
+std::unique_ptr<Platform> Platform::OpenDevice(const PlatformOptions& options, std::string& error) {
+    const bool offscreen = options.headless || (options.needPixels && !HasDisplay());
+    if (offscreen && !options.headless) Log::Info("[PLATFORM] No display: drawing offscreen for the screenshot.");
+    auto sdl = std::make_unique<SdlPlatform>();
+    if (!sdl->Open(options, offscreen, error)) {
+        if (!offscreen && !HasDisplay()) error += "; there is no display to open a window on (use --headless)";
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver when no display answers; a game nobody can see is no
+    // window, unless SDL_VIDEODRIVER asked for it.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!offscreen && std::string(sdl->Name()) == "offscreen" && !(asked && *asked)) {
+        error = "no display to open a window on (use --headless, or --screenshot to draw offscreen)";
+        return nullptr;
+    }
+    return sdl;
+}
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
-    if (haptics_) Haptics::ShutdownSdl();
+    if (haptics_) SdlHaptics::Close();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -145,7 +165,7 @@ bool SdlPlatform::Open(const PlatformOptions& options, bool offscreen, std::stri
     ApplySwapInterval();
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     Application::SetHeadless(options.headless);
-    if (!offscreen_) haptics_ = Haptics::InitSdl();
+    if (!offscreen_) haptics_ = SdlHaptics::Open();
     Log::Info(std::string("[PLATFORM] ") + (offscreen_ ? "Offscreen surface " : "Window ") +
               std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) + " on SDL's '" +
               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "' driver.");
@@ -329,7 +349,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
             // Desktop window key: F11 toggles fullscreen. Every key also reaches the game (Escape pauses,
             // F shows the frame rate).
             if (down && sym == SDLK_F11) SetFullscreen(!IsFullscreen());
-            const Key key = Input::KeyFromSdl(sym);
+            const Key key = KeyFromSdl(sym);
             if (key != Key::Unknown) Input::InjectKey(key, down);
             break;
         }

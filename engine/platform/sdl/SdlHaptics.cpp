@@ -1,4 +1,6 @@
-// Haptics through SDL: the first haptic device plays a short, light rumble per pulse.
+// SdlHaptics: opening the haptic device, the rumble or sine effect, closing.
+#include "engine/platform/sdl/SdlHaptics.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -36,7 +38,7 @@ bool StartSineEffect() {
 
 }  // namespace
 
-bool Haptics::InitSdl() {
+bool SdlHaptics::Open() {
     if (device) return true;
     if (SDL_WasInit(SDL_INIT_HAPTIC) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
@@ -58,12 +60,12 @@ bool Haptics::InitSdl() {
         return false;
     }
     if (SDL_HapticRumbleSupported(device) == SDL_TRUE && SDL_HapticRumbleInit(device) == 0) {
-        SetBackend([] { SDL_HapticRumblePlay(device, Strength, LengthMs); });
+        Haptics::SetBackend([] { SDL_HapticRumblePlay(device, Strength, LengthMs); });
     } else if (StartSineEffect()) {
-        SetBackend([] { SDL_HapticRunEffect(device, effectId, 1); });
+        Haptics::SetBackend([] { SDL_HapticRunEffect(device, effectId, 1); });
     } else {
         Log::Info("[HAPTICS] The haptic device can play neither rumble nor vibration; pulses are counted only.");
-        ShutdownSdl();
+        Close();
         return false;
     }
     Log::Info(std::string("[HAPTICS] Pulses play on '") + (SDL_HapticName(0) ? SDL_HapticName(0) : "haptic device") +
@@ -71,9 +73,9 @@ bool Haptics::InitSdl() {
     return true;
 }
 
-void Haptics::ShutdownSdl() {
+void SdlHaptics::Close() {
     if (device) {
-        SetBackend(nullptr);
+        Haptics::SetBackend(nullptr);
         if (effectId >= 0) SDL_HapticDestroyEffect(device, effectId);
         effectId = -1;
         SDL_HapticClose(device);

@@ -1,5 +1,5 @@
 // HeadlessPlatform: the virtual screen and the null backend.
-#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 #include "engine/Application.h"
 #include "engine/Screen.h"

@@ -11,7 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "support/TestWorld.h"
 
 using engine::Input;
