@@ -1,11 +1,14 @@
-// GlRenderBackend: programs, streamed batches, static meshes, interface passes and read-back.
+// GlRenderBackend: programs, the shared scene geometry and item texture, interface passes, read-back.
 #include "engine/render/GlRenderBackend.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -15,13 +18,6 @@
 
 namespace engine {
 namespace {
-
-struct StaticVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
-    std::uint32_t color;
-};
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -69,45 +65,46 @@ GLuint Link(GLuint vs, GLuint fs, const char* name) {
 
 void Vec3(GLint location, const Color& c, float k = 1.0f) { glUniform3f(location, c.r * k, c.g * k, c.b * k); }
 
-// The scene vertex layout for the batch stream: every attribute from the buffer.
-void BatchLayout() {
-    const GLsizei stride = sizeof(BatchVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BatchVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BatchVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, paint)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(BatchVertex, detail)));
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(BatchVertex, params)));
+// A vertex array with its vertex and index buffers, left bound.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
 }
 
-// A large mesh's own layout: geometry and colour from its buffer; the material values (4 to 6)
-// come as constant attributes per draw.
-void StaticLayout() {
-    const GLsizei stride = sizeof(StaticVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(StaticVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(StaticVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(StaticVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(StaticVertex, color)));
-    glDisableVertexAttribArray(4);
-    glDisableVertexAttribArray(5);
-    glDisableVertexAttribArray(6);
+// A float attribute; bytes are read as 0..1.
+void Attribute(GLuint location, GLint count, GLenum type, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride, Offset(offset));
 }
 
-constexpr float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-constexpr float kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-constexpr std::uint64_t kEvictAfterFrames = 600;
+// The item texture: 256 slots of four texels per row (1024 texels, inside every ES 3.0 limit).
+constexpr std::uint32_t kSlotsPerRow = 256;
+constexpr std::uint32_t kWordsPerSlot = 16;
+constexpr GLint kItemTextureUnit = 1;
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+std::uint32_t PackParams(float cutoff, float windows) {
+    // 0 and 1 stay exact: the facade treats them as "none" and "all".
+    std::uint32_t c = 0;
+    if (cutoff >= 1.0f)
+        c = 65535u;
+    else if (cutoff > 0.0f)
+        c = std::clamp(static_cast<std::uint32_t>(cutoff * 65535.0f + 0.5f), 1u, 65534u);
+    const float w = std::floor(windows + 0.5f);
+    const std::uint32_t n = w <= 0.0f ? 0u : w >= 65535.0f ? 65535u : static_cast<std::uint32_t>(w);
+    return c | (n << 16);
+}
+
+std::uint32_t NextPowerOfTwo(std::uint32_t v, std::uint32_t least) {
+    std::uint32_t p = least;
+    while (p < v) p *= 2;
+    return p;
+}
 
 }  // namespace
 
@@ -115,17 +112,13 @@ GlRenderBackend::GlRenderBackend() = default;
 
 GlRenderBackend::~GlRenderBackend() {
     if (!ready_) return;
-    for (auto& [id, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
     ReleaseTargets();
     for (auto& t : textures_) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &whiteTexture_);
-    const GLuint vaos[3] = {batchVao_, uiVao_, emptyVao_};
+    glDeleteTextures(1, &itemTexture_);
+    const GLuint vaos[3] = {sceneVao_, uiVao_, emptyVao_};
     glDeleteVertexArrays(3, vaos);
-    const GLuint buffers[4] = {batchVbo_, batchIbo_, uiVbo_, uiIbo_};
+    const GLuint buffers[4] = {sceneVbo_, sceneIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(4, buffers);
     for (GLuint p : {lit_.id, unlit_.id, facade_.id, skyProgram_, uiProgram_}) glDeleteProgram(p);
 }
@@ -142,9 +135,7 @@ bool GlRenderBackend::BuildProgram(Program& p, const char* vertex, const char* f
     p.id = Link(vs, fs, name);
     if (!p.id) return false;
     p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
-    p.model = glGetUniformLocation(p.id, "u_model");
-    p.normalMatrix = glGetUniformLocation(p.id, "u_normalMatrix");
-    p.tint = glGetUniformLocation(p.id, "u_tint");
+    p.items = glGetUniformLocation(p.id, "u_items");
     p.toLight = glGetUniformLocation(p.id, "u_toLight");
     p.lightColor = glGetUniformLocation(p.id, "u_lightColor");
     p.ambientSky = glGetUniformLocation(p.id, "u_ambientSky");
@@ -178,29 +169,28 @@ bool GlRenderBackend::Init() {
     uiScreen_ = glGetUniformLocation(uiProgram_, "u_screen");
     uiAtlas_ = glGetUniformLocation(uiProgram_, "u_atlas");
 
-    glGenVertexArrays(1, &batchVao_);
-    glGenBuffers(1, &batchVbo_);
-    glGenBuffers(1, &batchIbo_);
-    glBindVertexArray(batchVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
-    BatchLayout();
+    MakeVertexArray(sceneVao_, sceneVbo_, sceneIbo_);
+    const GLsizei sceneStride = sizeof(SceneVertex);
+    Attribute(0, 3, GL_FLOAT, sceneStride, offsetof(SceneVertex, position));
+    Attribute(1, 3, GL_FLOAT, sceneStride, offsetof(SceneVertex, normal));
+    Attribute(2, 2, GL_FLOAT, sceneStride, offsetof(SceneVertex, uv));
+    Attribute(3, 4, GL_UNSIGNED_BYTE, sceneStride, offsetof(SceneVertex, color));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, sceneStride, Offset(offsetof(SceneVertex, slot)));
+    glGenTextures(1, &itemTexture_);
+    glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, itemTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    ResetArena(16384, kSlotsPerRow * 4);
 
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glGenBuffers(1, &uiIbo_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    MakeVertexArray(uiVao_, uiVbo_, uiIbo_);
     const GLsizei stride = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, sdfSoftness)));
+    Attribute(0, 2, GL_FLOAT, stride, offsetof(UiVertex, position));
+    Attribute(1, 2, GL_FLOAT, stride, offsetof(UiVertex, uv));
+    Attribute(2, 4, GL_UNSIGNED_BYTE, stride, offsetof(UiVertex, color));
+    Attribute(3, 1, GL_FLOAT, stride, offsetof(UiVertex, sdfSoftness));
 
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
@@ -290,9 +280,7 @@ void GlRenderBackend::BeginFrame(int width, int height) {
 void GlRenderBackend::SetPassUniforms(Program& p, const ScenePass& pass) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, kIdentity4);
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, kIdentity3);
-    glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(p.items, kItemTextureUnit);
     if (p.toLight >= 0) {
         const LightingState& l = pass.lighting;
         const float len = glm::length(l.direction);
@@ -304,12 +292,11 @@ void GlRenderBackend::SetPassUniforms(Program& p, const ScenePass& pass) {
     }
 }
 
-void GlRenderBackend::ApplyState(const DrawState& state, bool mirrored) {
+void GlRenderBackend::ApplyState(const DrawState& state) {
     if (state.doubleSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
     if (state.blend == BlendMode::Transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -357,92 +344,201 @@ void GlRenderBackend::DrawScene(const ScenePass& pass) {
     }
     if (pass.draws.empty()) return;
 
-    glEnable(GL_DEPTH_TEST);
-    glBindVertexArray(batchVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.vertices.size_bytes()), pass.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass.indices.size_bytes()), pass.indices.data(),
-                 GL_STREAM_DRAW);
+    if (!PrepareRegions(pass)) return;
 
+    // The index list: each item's triangles at its region, in the pass's order; uploaded again
+    // only when that order (or the regions) changed.
+    passSignature_.clear();
+    passSignature_.push_back(arenaGeneration_);
+    drawFirst_.clear();
+    drawCount_.clear();
+    std::uint32_t total = 0;
+    for (const SceneDraw& d : pass.draws) {
+        drawFirst_.push_back(total);
+        for (std::uint32_t i = d.firstItem; i < d.firstItem + d.itemCount; ++i) {
+            const Region& r = *passRegions_[i];
+            passSignature_.push_back((static_cast<std::uint64_t>(r.firstVertex) << 1) |
+                                     (pass.items[i].mirrored ? 1 : 0));
+            total += r.indexCount;
+        }
+        drawCount_.push_back(total - drawFirst_.back());
+    }
+    glBindVertexArray(sceneVao_);
+    if (passSignature_ != indexSignature_) {
+        frameIndices_.resize(total);
+        std::uint32_t* out = frameIndices_.data();
+        for (const SceneDraw& d : pass.draws)
+            for (std::uint32_t i = d.firstItem; i < d.firstItem + d.itemCount; ++i) {
+                const Region& r = *passRegions_[i];
+                const std::uint32_t* src = regionIndices_.data() + r.firstIndex;
+                const std::uint32_t base = r.firstVertex;
+                // A mirroring matrix turns the winding round; swap to keep front faces clockwise.
+                const bool swap = pass.items[i].mirrored;
+                for (std::uint32_t t = 0; t + 2 < r.indexCount; t += 3) {
+                    *out++ = src[t] + base;
+                    *out++ = src[swap ? t + 2 : t + 1] + base;
+                    *out++ = src[swap ? t + 1 : t + 2] + base;
+                }
+            }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(std::uint32_t)),
+                     frameIndices_.data(), GL_DYNAMIC_DRAW);
+        indexSignature_.swap(passSignature_);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, itemTexture_);
+    glActiveTexture(GL_TEXTURE0);
     bool programReady[3] = {false, false, false};
     Program* programs[3] = {&lit_, &unlit_, &facade_};
-    for (const SceneDraw& d : pass.draws) {
-        const int kind = static_cast<int>(d.state.shader);
-        Program& p = *programs[kind < 3 ? kind : 0];
+    for (std::size_t n = 0; n < pass.draws.size(); ++n) {
+        const SceneDraw& d = pass.draws[n];
+        if (drawCount_[n] == 0) continue;
+        const int kind = static_cast<int>(d.state.shader) < 3 ? static_cast<int>(d.state.shader) : 0;
+        Program& p = *programs[kind];
         if (!programReady[kind]) {
             SetPassUniforms(p, pass);
             programReady[kind] = true;
         } else {
             glUseProgram(p.id);
         }
-        ApplyState(d.state, d.mirrored);
-        if (!d.mesh) {
-            if (d.indexCount == 0) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
-                           Offset(d.firstIndex * sizeof(std::uint32_t)));
-            continue;
-        }
-        GpuMesh* gpu = Upload(*d.mesh);
-        if (!gpu || d.submesh >= static_cast<int>(gpu->indexCount.size())) continue;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
-        glUniform4fv(p.tint, 1, glm::value_ptr(d.tint));
-        glVertexAttrib4fv(4, glm::value_ptr(d.paint));
-        glVertexAttrib4fv(5, glm::value_ptr(d.detail));
-        glVertexAttrib4fv(6, glm::value_ptr(d.params));
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu->indexCount[d.submesh]), GL_UNSIGNED_INT,
-                       Offset(gpu->firstIndex[d.submesh] * sizeof(std::uint32_t)));
-        glBindVertexArray(batchVao_);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, kIdentity4);
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, kIdentity3);
-        glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        ApplyState(d.state);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(drawCount_[n]), GL_UNSIGNED_INT,
+                       Offset(drawFirst_[n] * sizeof(std::uint32_t)));
     }
-    glFrontFace(GL_CW);
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-GlRenderBackend::GpuMesh* GlRenderBackend::Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes_[mesh.Id()];
-    g.lastUsed = frame_;
-    if (g.vao && g.version == mesh.Version()) return &g;
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        StaticLayout();
+void GlRenderBackend::ResetArena(std::uint32_t vertexCapacity, std::uint32_t slotCapacity) {
+    GLint maxSize = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    slotCapacity = std::min(slotCapacity, kSlotsPerRow * static_cast<std::uint32_t>(maxSize));
+    arenaGeneration_++;
+    regions_.clear();
+    regionIndices_.clear();
+    verticesUsed_ = slotsUsed_ = 0;
+    dirtyFirst_ = dirtyEnd_ = 0;
+    if (vertexCapacity != vertexCapacity_) {
+        vertexCapacity_ = vertexCapacity;
+        glBindBuffer(GL_ARRAY_BUFFER, sceneVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(SceneVertex)), nullptr,
+                     GL_STATIC_DRAW);
+    }
+    if (slotCapacity != slotCapacity_) {
+        slotCapacity_ = slotCapacity;
+        itemData_.assign(static_cast<std::size_t>(slotCapacity_) * kWordsPerSlot, 0);
+        glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, itemTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, kSlotsPerRow * 4,
+                     static_cast<GLsizei>(slotCapacity_ / kSlotsPerRow), 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                     itemData_.data());
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+bool GlRenderBackend::PrepareRegions(const ScenePass& pass) {
+    // What the pass needs that has no region yet; when it does not fit, start over with room for
+    // twice the pass.
+    std::uint32_t needVertices = 0, needSlots = 0, passVertices = 0;
+    for (const SceneItem& item : pass.items) {
+        const std::uint32_t count = item.mesh->SubmeshVertexRange(item.submesh).count;
+        passVertices += count;
+        const auto it = regions_.find(item.key);
+        if (it == regions_.end() || it->second.meshId != item.mesh->Id() ||
+            it->second.meshVersion != item.mesh->Version()) {
+            needVertices += count;
+            needSlots++;
+        }
+    }
+    const auto items = static_cast<std::uint32_t>(pass.items.size());
+    if (verticesUsed_ + needVertices > vertexCapacity_ || slotsUsed_ + needSlots > slotCapacity_) {
+        ResetArena(std::max(vertexCapacity_, NextPowerOfTwo(2 * passVertices, 16384)),
+                   std::max(slotCapacity_, NextPowerOfTwo(2 * items, kSlotsPerRow)));
+        if (items > slotCapacity_) return false;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, sceneVbo_);
+    passRegions_.resize(items);
+    for (std::uint32_t i = 0; i < items; ++i) {
+        const SceneItem& item = pass.items[i];
+        Region& r = regions_[item.key];
+        if (r.meshId != item.mesh->Id() || r.meshVersion != item.mesh->Version()) WriteRegion(item, r);
+        passRegions_[i] = &r;
+        WriteItemData(item, r.slot);
+    }
+    if (dirtyEnd_ > dirtyFirst_) {
+        const std::uint32_t row0 = dirtyFirst_ / kSlotsPerRow, row1 = (dirtyEnd_ - 1) / kSlotsPerRow + 1;
+        glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, itemTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(row0), kSlotsPerRow * 4,
+                        static_cast<GLsizei>(row1 - row0), GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                        itemData_.data() + static_cast<std::size_t>(row0) * kSlotsPerRow * kWordsPerSlot);
+        glActiveTexture(GL_TEXTURE0);
+        dirtyFirst_ = dirtyEnd_ = 0;
+    }
+    return true;
+}
+
+void GlRenderBackend::WriteRegion(const SceneItem& item, Region& r) {
+    const Mesh& mesh = *item.mesh;
+    const Mesh::VertexRange range = mesh.SubmeshVertexRange(item.submesh);
+    r.meshId = mesh.Id();
+    r.meshVersion = mesh.Version();
+    r.slot = slotsUsed_++;
+    r.firstVertex = verticesUsed_;
+    r.vertexCount = range.count;
+    verticesUsed_ += range.count;
+    const auto& positions = mesh.Positions();
+    const auto& normals = mesh.Normals();
+    const auto& uvs = mesh.Uvs();
+    const auto& colors = mesh.Colors();
+    scratch_.resize(range.count);
+    for (std::uint32_t k = 0; k < range.count; ++k) {
+        const std::uint32_t v = range.first + k;
+        SceneVertex& out = scratch_[k];
+        const glm::vec3 n = normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : normals[v];
+        const glm::vec2 uv = uvs.empty() ? glm::vec2(0.0f) : uvs[v];
+        out.position[0] = positions[v].x;
+        out.position[1] = positions[v].y;
+        out.position[2] = positions[v].z;
+        out.normal[0] = n.x;
+        out.normal[1] = n.y;
+        out.normal[2] = n.z;
+        out.uv[0] = uv.x;
+        out.uv[1] = uv.y;
+        out.color = colors.empty() ? 0xffffffffu : UiDrawList::Pack(colors[v]);
+        out.slot = r.slot;
+    }
+    if (range.count > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.firstVertex * sizeof(SceneVertex)),
+                        static_cast<GLsizeiptr>(range.count * sizeof(SceneVertex)), scratch_.data());
+    const auto& src = mesh.Indices(item.submesh);
+    r.firstIndex = static_cast<std::uint32_t>(regionIndices_.size());
+    r.indexCount = static_cast<std::uint32_t>(src.size() / 3 * 3);
+    for (std::uint32_t t = 0; t < r.indexCount; ++t) regionIndices_.push_back(src[t] - range.first);
+}
+
+void GlRenderBackend::WriteItemData(const SceneItem& item, std::uint32_t slot) {
+    std::uint32_t words[kWordsPerSlot];
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) words[row * 4 + col] = Bits(item.model[col][row]);
+    words[12] = item.tint;
+    words[13] = item.paint;
+    words[14] = item.detail;
+    words[15] = PackParams(item.cutoff, item.windows);
+    std::uint32_t* at = itemData_.data() + static_cast<std::size_t>(slot) * kWordsPerSlot;
+    if (std::memcmp(at, words, sizeof words) == 0) return;
+    std::memcpy(at, words, sizeof words);
+    if (dirtyEnd_ == dirtyFirst_) {
+        dirtyFirst_ = slot;
+        dirtyEnd_ = slot + 1;
     } else {
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        dirtyFirst_ = std::min(dirtyFirst_, slot);
+        dirtyEnd_ = std::max(dirtyEnd_, slot + 1);
     }
-    std::vector<StaticVertex> vertices(mesh.Positions().size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        vertices[i].position = mesh.Positions()[i];
-        vertices[i].normal = mesh.Normals().empty() ? glm::vec3(0, 1, 0) : mesh.Normals()[i];
-        vertices[i].uv = mesh.Uvs().empty() ? glm::vec2(0.0f) : mesh.Uvs()[i];
-        vertices[i].color = UiDrawList::Pack(mesh.Colors().empty() ? Color::White() : mesh.Colors()[i]);
-    }
-    std::vector<std::uint32_t> indices;
-    g.firstIndex.clear();
-    g.indexCount.clear();
-    for (int s = 0; s < mesh.SubmeshCount(); ++s) {
-        g.firstIndex.push_back(static_cast<std::uint32_t>(indices.size()));
-        g.indexCount.push_back(static_cast<std::uint32_t>(mesh.Indices(s).size()));
-        indices.insert(indices.end(), mesh.Indices(s).begin(), mesh.Indices(s).end());
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StaticVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    g.version = mesh.Version();
-    glBindVertexArray(batchVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-    return &g;
 }
 
 int GlRenderBackend::UpdateTexture(const void* key, const UiAtlas& atlas) {
@@ -548,19 +644,6 @@ bool GlRenderBackend::ReadPixels(Image& out) {
     return true;
 }
 
-void GlRenderBackend::EvictUnused() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void GlRenderBackend::EndFrame() {
     if (!ready_) return;
     if (msaaFbo_) {
@@ -575,7 +658,6 @@ void GlRenderBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         resolved_ = true;
     }
-    if (frame_ % kEvictAfterFrames == 0) EvictUnused();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !reportedError_) {
         reportedError_ = true;

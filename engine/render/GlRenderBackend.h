@@ -1,7 +1,9 @@
 // GlRenderBackend: the renderer's backend on OpenGL ES 3.0 or desktop GL 3.3 core (functions through
 // libepoxy), staying inside the ES 3.0 feature set. Made by the platform once its GL context is
-// current; owned by the Renderer. Streams each pass's batch in one upload; large meshes keep their
-// own buffers; interface atlases become textures.
+// current; owned by the Renderer. Every scene item's vertices are uploaded once into one shared
+// vertex buffer, each vertex naming its item's slot; a frame uploads only the items' matrices and
+// material values (a small integer texture) and, when the drawing order changed, the index list.
+// Interface atlases become textures.
 #pragma once
 
 #include <cstdint>
@@ -39,15 +41,18 @@ public:
 private:
     struct Program {
         unsigned id = 0;
-        int viewProj = -1, model = -1, normalMatrix = -1, tint = -1;
+        int viewProj = -1, items = -1;
         int toLight = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
     };
-    struct GpuMesh {
-        unsigned vao = 0, vbo = 0, ibo = 0;
-        std::uint64_t version = 0;
-        std::vector<std::uint32_t> firstIndex;  // per submesh
-        std::vector<std::uint32_t> indexCount;
-        std::uint64_t lastUsed = 0;
+    // An item's geometry in the shared vertex buffer, and its slot in the item texture.
+    struct Region {
+        std::uint64_t meshId = 0;
+        std::uint64_t meshVersion = 0;
+        std::uint32_t firstVertex = 0;
+        std::uint32_t vertexCount = 0;
+        std::uint32_t firstIndex = 0;  // into regionIndices_, relative to firstVertex
+        std::uint32_t indexCount = 0;
+        std::uint32_t slot = 0;
     };
     struct Texture {
         const void* key = nullptr;
@@ -59,12 +64,13 @@ private:
 
     bool BuildProgram(Program& p, const char* vertex, const char* fragment, const char* name);
     void SetPassUniforms(Program& p, const ScenePass& pass);
-    void ApplyState(const DrawState& state, bool mirrored);
-    GpuMesh* Upload(const Mesh& mesh);
-    void EvictUnused();
+    void ApplyState(const DrawState& state);
+    bool PrepareRegions(const ScenePass& pass);
+    void ResetArena(std::uint32_t vertexCapacity, std::uint32_t slotCapacity);
+    void WriteRegion(const SceneItem& item, Region& region);
+    void WriteItemData(const SceneItem& item, std::uint32_t slot);
     void EnsureTargets(int width, int height);
     void ReleaseTargets();
-
     bool es_ = false;
     bool ready_ = false;
     std::string description_;
@@ -78,7 +84,29 @@ private:
     unsigned uiProgram_ = 0;
     int uiScreen_ = -1, uiAtlas_ = -1;
 
-    unsigned batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
+    // The shared scene geometry: regions appended as items first show; when it is full, or mostly
+    // holds items long gone, it starts over with the items of the pass at hand.
+    unsigned sceneVao_ = 0, sceneVbo_ = 0, sceneIbo_ = 0, itemTexture_ = 0;
+    std::uint32_t vertexCapacity_ = 0, verticesUsed_ = 0;
+    std::uint32_t slotCapacity_ = 0, slotsUsed_ = 0;
+    std::uint64_t arenaGeneration_ = 0;
+    std::unordered_map<std::uint64_t, Region> regions_;
+    std::vector<std::uint32_t> regionIndices_;
+    std::vector<std::uint32_t> itemData_;          // the item texture's contents, 16 words per slot
+    std::uint32_t dirtyFirst_ = 0, dirtyEnd_ = 0;  // slots changed since the last upload
+    std::vector<const Region*> passRegions_;       // per item of the pass
+    std::vector<std::uint32_t> frameIndices_;
+    std::vector<std::uint64_t> indexSignature_;  // what the index buffer holds now
+    std::vector<std::uint64_t> passSignature_;
+    std::vector<std::uint32_t> drawFirst_, drawCount_;
+    struct SceneVertex {
+        float position[3];
+        float normal[3];
+        float uv[2];
+        std::uint32_t color;
+        std::uint32_t slot;
+    };
+    std::vector<SceneVertex> scratch_;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     unsigned emptyVao_ = 0;
     unsigned whiteTexture_ = 0;
@@ -91,7 +119,6 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     bool resolved_ = false;
 
-    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::vector<Texture> textures_;  // handle = index + 1; 0 is plain white
 };
 

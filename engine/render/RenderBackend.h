@@ -1,6 +1,6 @@
 // RenderBackend: what the Renderer asks of a graphics API, one frame at a time — clear, draw a
-// camera's scene pass (batched world-space vertices plus large meshes from their own buffers), draw
-// interface lists, read the frame back. The GL backend draws; the null backend only accepts.
+// camera's scene pass (runs of placed submeshes, one draw call each), draw interface lists, read the
+// frame back. The GL backend draws; the null backend only accepts and is never handed scene items.
 #pragma once
 
 #include <cstdint>
@@ -22,19 +22,6 @@
 
 namespace engine {
 
-// One vertex of a batch, already in world space, carrying its material's values so that every
-// surface of one shader and blend mode goes out in a single draw call.
-struct BatchVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
-    std::uint32_t color;   // vertex colour x "_Color", RGBA8 (red in the lowest byte)
-    std::uint32_t paint;   // "_FadeColor"
-    std::uint32_t detail;  // "_WindowColor"
-    glm::vec4 params;      // "_Cutoff", "_Windows", 0, 0
-};
-static_assert(sizeof(BatchVertex) == 60);
-
 // The fixed-function state a draw needs; draws with equal state can share a batch.
 struct DrawState {
     ShaderKind shader = ShaderKind::Lit;
@@ -43,21 +30,27 @@ struct DrawState {
     bool operator==(const DrawState&) const = default;
 };
 
-struct SceneDraw {
-    DrawState state;
-    // A batch: a range of the pass's index list.
-    std::uint32_t firstIndex = 0;
-    std::uint32_t indexCount = 0;
-    // Or a large mesh drawn from its own buffers (mesh set): one submesh, its matrix and its material.
+// One submesh of one mesh renderer in view, with its placement and its material's values. The
+// geometry stays in the mesh: a backend keeps its own copy (uploaded once, while the key, mesh and
+// version stay the same) and applies the matrix when it draws.
+struct SceneItem {
+    std::uint64_t key = 0;  // the renderer and submesh: stable while the renderer lives
     const Mesh* mesh = nullptr;
     int submesh = 0;
-    glm::mat4 model{1.0f};
-    glm::mat3 normalMatrix{1.0f};
     bool mirrored = false;  // the matrix turns faces inside out
-    glm::vec4 tint{1.0f};   // "_Color"
-    glm::vec4 paint{0.0f};
-    glm::vec4 detail{0.0f};
-    glm::vec4 params{0.0f};
+    glm::mat4 model{1.0f};
+    std::uint32_t tint = 0xffffffffu;  // "_Color", RGBA8 (red in the lowest byte)
+    std::uint32_t paint = 0;           // "_FadeColor"
+    std::uint32_t detail = 0;          // "_WindowColor"
+    float cutoff = 0.0f;               // "_Cutoff"
+    float windows = 1.0f;              // "_Windows"
+};
+
+// One draw call: a run of items with equal state, drawn together.
+struct SceneDraw {
+    DrawState state;
+    std::uint32_t firstItem = 0;
+    std::uint32_t itemCount = 0;
 };
 
 struct ScenePass {
@@ -69,8 +62,7 @@ struct ScenePass {
     glm::mat4 inverseViewProjection{1.0f};
     glm::vec3 cameraPosition{0.0f};
     LightingState lighting;
-    std::span<const BatchVertex> vertices;
-    std::span<const std::uint32_t> indices;
+    std::span<const SceneItem> items;
     std::span<const SceneDraw> draws;
 };
 

@@ -10,7 +10,7 @@ struct RenderStats {
     int uiDrawCalls = 0;
     int skyDrawCalls = 0;
     int triangles = 0;  // scene and interface
-    int vertices = 0;   // batched scene vertices written this frame
+    int vertices = 0;   // scene vertices in batched runs this frame
     int cameras = 0;
     int renderersDrawn = 0;   // mesh renderers with at least one submesh in view
     int renderersCulled = 0;  // outside every camera's view

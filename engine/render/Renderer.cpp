@@ -2,8 +2,9 @@
 //
 // Batching: every submesh in view becomes an item with a sort key (opaque first, grouped by draw
 // state and near to far; then transparent, far to near). Consecutive items with the same draw state
-// are written into one world-space vertex stream that carries each material's values per vertex, so
-// a whole group costs one draw call no matter how many renderers or materials it holds.
+// form one run, drawn by the backend in one call no matter how many renderers or materials it holds;
+// the backend keeps the geometry and applies each item's matrix and material values itself, so no
+// vertex is touched here.
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -74,8 +75,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     cameras_.reserve(8);
     instances_.reserve(1024);
     items_.reserve(2048);
-    vertices_.reserve(16384);
-    indices_.reserve(32768);
+    sceneItems_.reserve(2048);
     draws_.reserve(64);
     uiQueue_.reserve(8);
 }
@@ -160,7 +160,7 @@ void Renderer::DrawCamera(World& world, Camera& camera) {
         if (a.serial != b.serial) return a.serial < b.serial;
         return a.submesh < b.submesh;
     });
-    BuildDraws(camera);
+    BuildDraws();
 
     ScenePass pass;
     pass.viewport = camera.PixelRect();
@@ -177,8 +177,7 @@ void Renderer::DrawCamera(World& world, Camera& camera) {
         if (!light || l->Serial() < light->Serial()) light = l;
     }
     if (light) pass.lighting = light->State();
-    pass.vertices = vertices_;
-    pass.indices = indices_;
+    pass.items = sceneItems_;
     pass.draws = draws_;
     backend_->DrawScene(pass);
 
@@ -224,8 +223,7 @@ void Renderer::CollectItems(World& world, Camera& camera) {
         }
         const float depth = (view * glm::vec4(centre, 1.0f)).z;
         const int instance = static_cast<int>(instances_.size());
-        const float det = glm::determinant(linear);
-        instances_.push_back({r, mesh, model, glm::transpose(glm::inverse(linear)), det < 0.0f});
+        instances_.push_back({r, mesh, model, glm::determinant(linear) < 0.0f});
         stats_.renderersDrawn++;
         for (int i = 0; i < n; ++i) {
             if (mesh->Indices(i).empty()) continue;
@@ -234,81 +232,40 @@ void Renderer::CollectItems(World& world, Camera& camera) {
     }
 }
 
-void Renderer::BuildDraws(Camera&) {
-    vertices_.clear();
-    indices_.clear();
+void Renderer::BuildDraws() {
+    sceneItems_.clear();
     draws_.clear();
-    int open = -1;  // the batch being filled
+    // Only a backend that draws is handed the items; every backend gets the same runs and counts.
+    const bool fill = backend_->DrawsPixels();
+    bool open = false;  // the last run takes more batched items
+    std::uint32_t itemIndex = 0;
     for (const Item& item : items_) {
         const Instance& inst = instances_[item.instance];
         const Material& m = inst.renderer->DrawMaterial(item.submesh);
         const DrawState state = StateOf(m);
+        const Mesh& mesh = *inst.mesh;
         stats_.submeshesDrawn++;
-        if (inst.mesh->VertexCount() > batchVertexLimit) {
-            open = -1;
-            SceneDraw d;
-            d.state = state;
-            d.mesh = inst.mesh;
-            d.submesh = item.submesh;
-            d.model = inst.model;
-            d.normalMatrix = inst.normalMatrix;
-            d.mirrored = inst.mirrored;
-            d.tint = m.ColorAt(Material::kColor).ToVec4();
-            d.paint = m.ColorAt(Material::kFadeColor).ToVec4();
-            d.detail = m.ColorAt(Material::kWindowColor).ToVec4();
-            d.params = {m.FloatAt(Material::kCutoff), m.FloatAt(Material::kWindows), 0.0f, 0.0f};
-            draws_.push_back(d);
-            stats_.triangles += static_cast<int>(inst.mesh->Indices(item.submesh).size() / 3);
-            continue;
-        }
-        if (open < 0 || !(draws_[open].state == state)) {
-            SceneDraw d;
-            d.state = state;
-            d.firstIndex = static_cast<std::uint32_t>(indices_.size());
-            draws_.push_back(d);
-            open = static_cast<int>(draws_.size()) - 1;
-        }
-        const auto before = indices_.size();
-        AppendBatch(inst, item.submesh, m);
-        draws_[open].indexCount += static_cast<std::uint32_t>(indices_.size() - before);
+        // A large mesh is a draw of its own; smaller ones share the run of their state.
+        const bool large = mesh.VertexCount() > batchVertexLimit;
+        if (large || !open || !(draws_.back().state == state)) draws_.push_back({state, itemIndex, 0});
+        open = !large;
+        draws_.back().itemCount++;
+        itemIndex++;
+        stats_.triangles += static_cast<int>(mesh.Indices(item.submesh).size() / 3);
+        if (!large) stats_.vertices += static_cast<int>(mesh.SubmeshVertexRange(item.submesh).count);
+        if (!fill) continue;
+        SceneItem& s = sceneItems_.emplace_back();
+        s.key = (inst.renderer->Serial() << 16) | static_cast<std::uint64_t>(item.submesh & 0xffff);
+        s.mesh = &mesh;
+        s.submesh = item.submesh;
+        s.mirrored = inst.mirrored;
+        s.model = inst.model;
+        s.tint = Pack(m.ColorAt(Material::kColor));
+        s.paint = Pack(m.ColorAt(Material::kFadeColor));
+        s.detail = Pack(m.ColorAt(Material::kWindowColor));
+        s.cutoff = m.FloatAt(Material::kCutoff);
+        s.windows = m.FloatAt(Material::kWindows);
     }
-}
-
-void Renderer::AppendBatch(const Instance& inst, int submesh, const Material& material) {
-    const Mesh& mesh = *inst.mesh;
-    const Mesh::VertexRange range = mesh.SubmeshVertexRange(submesh);
-    const auto base = static_cast<std::uint32_t>(vertices_.size());
-    const Color tint = material.ColorAt(Material::kColor);
-    const std::uint32_t tintPacked = Pack(tint);
-    const std::uint32_t paint = Pack(material.ColorAt(Material::kFadeColor));
-    const std::uint32_t detail = Pack(material.ColorAt(Material::kWindowColor));
-    const glm::vec4 params(material.FloatAt(Material::kCutoff), material.FloatAt(Material::kWindows), 0.0f, 0.0f);
-    const auto& positions = mesh.Positions();
-    const auto& normals = mesh.Normals();
-    const auto& uvs = mesh.Uvs();
-    const auto& colors = mesh.Colors();
-    const glm::vec3 up = inst.normalMatrix * glm::vec3(0.0f, 1.0f, 0.0f);
-    for (std::uint32_t v = range.first; v < range.first + range.count; ++v) {
-        BatchVertex bv;
-        bv.position = glm::vec3(inst.model * glm::vec4(positions[v], 1.0f));
-        bv.normal = normals.empty() ? up : inst.normalMatrix * normals[v];
-        bv.uv = uvs.empty() ? glm::vec2(0.0f) : uvs[v];
-        bv.color = colors.empty() ? tintPacked : Pack(colors[v] * tint);
-        bv.paint = paint;
-        bv.detail = detail;
-        bv.params = params;
-        vertices_.push_back(bv);
-    }
-    const auto& src = mesh.Indices(submesh);
-    const std::uint32_t offset = base - range.first;
-    for (std::size_t t = 0; t + 2 < src.size(); t += 3) {
-        indices_.push_back(src[t] + offset);
-        // A mirroring matrix turns the winding round; swap to keep front faces clockwise.
-        indices_.push_back(src[inst.mirrored ? t + 2 : t + 1] + offset);
-        indices_.push_back(src[inst.mirrored ? t + 1 : t + 2] + offset);
-    }
-    stats_.vertices += static_cast<int>(range.count);
-    stats_.triangles += static_cast<int>(src.size() / 3);
 }
 
 void Renderer::DrawQueuedUi() {

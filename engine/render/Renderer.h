@@ -22,7 +22,7 @@ class MeshRenderer;
 
 class Renderer : public WorldSystem {
 public:
-    // Meshes with more vertices than this are drawn from their own GPU buffers, not batched.
+    // Meshes with more vertices than this are drawn in a call of their own, not batched.
     static constexpr int batchVertexLimit = 2048;
 
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -67,7 +67,6 @@ private:
         const MeshRenderer* renderer;
         const Mesh* mesh;
         glm::mat4 model;
-        glm::mat3 normalMatrix;
         bool mirrored;
     };
     struct Item {
@@ -85,8 +84,7 @@ private:
 
     void DrawCamera(World& world, Camera& camera);
     void CollectItems(World& world, Camera& camera);
-    void BuildDraws(Camera& camera);
-    void AppendBatch(const Instance& inst, int submesh, const Material& material);
+    void BuildDraws();
     void DrawQueuedUi();
 
     std::unique_ptr<RenderBackend> backend_;
@@ -100,8 +98,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Instance> instances_;
     std::vector<Item> items_;
-    std::vector<BatchVertex> vertices_;
-    std::vector<std::uint32_t> indices_;
+    std::vector<SceneItem> sceneItems_;
     std::vector<SceneDraw> draws_;
     std::vector<QueuedUi> uiQueue_;
     int uiQueued_ = 0;

@@ -1,5 +1,5 @@
 // ShaderSources: GLSL bodies. Attribute locations are fixed so one vertex layout serves all scene
-// shaders: 0 position, 1 normal, 2 uv, 3 colour, 4 paint, 5 detail colour, 6 material values.
+// shaders: 0 position, 1 normal, 2 uv, 3 colour, 4 the item's slot.
 #include "engine/render/ShaderSources.h"
 
 namespace engine::ShaderSources {
@@ -7,19 +7,19 @@ namespace engine::ShaderSources {
 const char* EsPrefix() { return "#version 300 es\nprecision highp float;\nprecision highp int;\n"; }
 const char* DesktopPrefix() { return "#version 330 core\n"; }
 
+// Each vertex names its item's slot in the item texture (four texels per slot): the three rows of
+// the item's matrix (float bits), then "_Color", "_FadeColor", "_WindowColor" as RGBA8 and
+// "_Cutoff" (16-bit fraction) with "_Windows" (upper 16 bits). Normals turn with the cofactor of the
+// matrix: the inverse transpose up to a positive factor, which the fragment normalises away.
 const char* SceneVertex() {
     return R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
-layout(location = 4) in vec4 a_paint;
-layout(location = 5) in vec4 a_detail;
-layout(location = 6) in vec4 a_params;
+layout(location = 4) in uint a_slot;
 uniform mat4 u_viewProj;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform vec4 u_tint;
+uniform highp usampler2D u_items;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -27,16 +27,30 @@ out vec4 v_paint;
 out vec4 v_detail;
 out vec4 v_params;
 out vec3 v_world;
+vec4 Unpack(uint v) {
+    return vec4(float(v & 255u), float((v >> 8u) & 255u), float((v >> 16u) & 255u), float(v >> 24u)) / 255.0;
+}
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    int slot = int(a_slot);
+    ivec2 at = ivec2((slot & 255) * 4, slot >> 8);
+    vec4 r0 = uintBitsToFloat(texelFetch(u_items, at, 0));
+    vec4 r1 = uintBitsToFloat(texelFetch(u_items, at + ivec2(1, 0), 0));
+    vec4 r2 = uintBitsToFloat(texelFetch(u_items, at + ivec2(2, 0), 0));
+    uvec4 material = texelFetch(u_items, at + ivec2(3, 0), 0);
+    vec4 p = vec4(a_position, 1.0);
+    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    mat3 linear = transpose(mat3(r0.xyz, r1.xyz, r2.xyz));
+    mat3 cofactor = mat3(cross(linear[1], linear[2]), cross(linear[2], linear[0]), cross(linear[0], linear[1]));
+    float handedness = dot(linear[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
+    v_world = world;
+    v_normal = handedness * (cofactor * a_normal);
     v_uv = a_uv;
-    v_color = a_color * u_tint;
-    v_paint = a_paint;
-    v_detail = a_detail;
-    v_params = a_params;
-    gl_Position = u_viewProj * world;
+    v_color = a_color * Unpack(material.x);
+    v_paint = Unpack(material.y);
+    v_detail = Unpack(material.z);
+    uint cutoff = material.w & 65535u;
+    v_params = vec4(float(cutoff) / 65535.0, float(material.w >> 16u), 0.0, 0.0);
+    gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 }

@@ -1,10 +1,12 @@
 // The GL backend drawing for real, offscreen (SDL's offscreen driver, EGL): a facade column painted
-// to its cut-off from the upper edge down, the large-mesh path, the sky gradient, interface blending
-// over the scene and the PNG screenshot. Skipped when no GL context can be made.
+// to its cut-off from the upper edge down, the large-mesh path, items that move and change after
+// their upload, scenes beyond the first buffers, the sky gradient, interface blending over the scene
+// and the PNG screenshot. Skipped when no GL context can be made.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -136,6 +138,92 @@ TEST_F(GlRenderTest, LargeMeshesDrawFromTheirOwnBuffers) {
     const engine::Image image = Draw();
     ExpectColor(image.PixelFromBottom(128, 128), green);
     ExpectColor(image.PixelFromBottom(10, 250), green);
+}
+
+// The geometry goes to the GPU once; what changes between frames (the node's place, a mirroring
+// scale, the material, an edit of the mesh itself) must show in the very next frame.
+TEST_F(GlRenderTest, ItemsDrawAsTheyAreNowAfterMovesMirrorsAndEdits) {
+    engine::Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, engine::CameraClear::SolidColor);
+    auto* node = tw->CreateNode("Quad");
+    auto mesh = engine::Meshes::Quad({2, 2});
+    node->AddComponent<engine::MeshFilter>(mesh);
+    auto* r =
+        node->AddComponent<engine::MeshRenderer>(std::vector<Material>{Material(ShaderKind::Unlit, Color(1, 0, 0))});
+    // A batched neighbour keeps the quad inside a run of several items.
+    auto* other = tw->CreateNode("Other");
+    other->SetPosition({0, 3, 0});
+    other->AddComponent<engine::MeshFilter>(engine::Meshes::Quad({1, 1}));
+    other->AddComponent<engine::MeshRenderer>(std::vector<Material>{Material(ShaderKind::Unlit, Color(0, 0, 1))});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float x;  // where the quad should be
+        Color want;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, -2.0f, Color(1, 0, 0)},
+        {"moved",
+         [&] {
+             node->SetPosition({2, 0, 0});
+         },
+         2.0f, Color(1, 0, 0)},
+        {"mirrored by a negative scale",
+         [&] {
+             node->SetLocalScale({-1, 1, 1});
+         },
+         2.0f, Color(1, 0, 0)},
+        {"material colour", [&] { r->MaterialAt(0)->SetMainColor(Color(1, 1, 0)); }, 2.0f, Color(1, 1, 0)},
+        {"mesh edited", [&] { mesh->SetAllColors(Color(0, 1, 1)); }, 2.0f, Color(0, 1, 0)},  // x the yellow
+        {"moved back, unmirrored",
+         [&] {
+             node->SetPosition({-2, 0, 0});
+             node->SetLocalScale({1, 1, 1});
+         },
+         -2.0f, Color(0, 1, 0)},
+    };
+    node->SetPosition({-2, 0, 0});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const engine::Image image = Draw();
+        const glm::vec3 at = cam->WorldToScreenPoint({step.x, 0, 0});
+        const glm::vec3 away = cam->WorldToScreenPoint({-step.x, 0, 0});
+        ExpectColor(image.PixelFromBottom(static_cast<int>(at.x), static_cast<int>(at.y)), step.want);
+        ExpectColor(image.PixelFromBottom(static_cast<int>(away.x), static_cast<int>(away.y)), Color::Black());
+        const glm::vec3 top = cam->WorldToScreenPoint({0, 3, 0});
+        ExpectColor(image.PixelFromBottom(static_cast<int>(top.x), static_cast<int>(top.y)), Color(0, 0, 1));
+        EXPECT_EQ(gl.renderer->Stats().sceneDrawCalls, 1);
+    }
+}
+
+// More items and vertices than the backend first makes room for: it grows and draws them all.
+TEST_F(GlRenderTest, ScenesLargerThanTheFirstBuffersDrawWhole) {
+    engine::Camera* cam = MakeCamera({0, 0, -30}, {0, 0, 0}, engine::CameraClear::SolidColor);
+    auto tile = engine::Meshes::Quad({0.9f, 0.9f});
+    const int side = 40;  // 1600 items
+    for (int i = 0; i < side * side; ++i) {
+        auto* n = tw->CreateNode("Tile");
+        n->SetPosition({(i % side - side / 2 + 0.5f) * 0.5f, (i / side - side / 2 + 0.5f) * 0.5f, 0.0f});
+        n->SetLocalScale({0.5f, 0.5f, 0.5f});
+        n->AddComponent<engine::MeshFilter>(tile);
+        n->AddComponent<engine::MeshRenderer>(std::vector<Material>{Material(ShaderKind::Unlit, Color(0, 1, 0))});
+    }
+    auto* big = tw->CreateNode("Ground");
+    big->SetPosition({0, 0, 1});
+    auto plane = engine::Meshes::Plane({60, 60}, 140);  // more vertices than the first buffer holds
+    big->SetRotation(engine::Quat::Euler({-90, 0, 0}));
+    big->AddComponent<engine::MeshFilter>(plane);
+    Material ground(ShaderKind::Unlit, Color(1, 0, 0));
+    ground.SetDoubleSided(true);
+    big->AddComponent<engine::MeshRenderer>(std::vector<Material>{ground});
+    const engine::Image image = Draw();
+    EXPECT_EQ(gl.renderer->Stats().renderersDrawn, side * side + 1);
+    const glm::vec3 tileCentre = cam->WorldToScreenPoint({0.25f, 0.25f, 0.0f});
+    ExpectColor(image.PixelFromBottom(static_cast<int>(tileCentre.x), static_cast<int>(tileCentre.y)), Color(0, 1, 0));
+    ExpectColor(image.PixelFromBottom(3, 3), Color(1, 0, 0));  // the ground beyond the grid
+    const engine::Image again = Draw();
+    EXPECT_EQ(again.rgba, image.rgba);
 }
 
 TEST_F(GlRenderTest, SkyRunsFromGroundThroughHorizonToZenith) {
