@@ -16,9 +16,9 @@ public:
     struct Contents {
         std::map<std::string, PrefsEntry, std::less<>> entries;
         std::vector<std::map<std::string, PrefsEntry, std::less<>>> copies;  // from KeepCopy
-        bool readOnly = false;    // Load reports ReadOnly
-        bool failWrites = false;  // Write fails, changing nothing
-        int writes = 0;           // batches written
+        bool readOnly = false;                                               // Load reports ReadOnly
+        bool failWrites = false;                                             // Write fails, changing nothing
+        int writes = 0;                                                      // batches written
     };
 
     explicit MemoryStorage(std::shared_ptr<Contents> contents = std::make_shared<Contents>());

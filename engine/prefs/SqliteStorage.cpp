@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -30,7 +32,11 @@ constexpr const char* CannotSave = " Progress cannot be saved; playing on in mem
 constexpr std::uintmax_t SqliteHeaderSize = 100;  // bytes at the start of every SQLite file
 
 const char* CreateTableSql = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// The one object a store of ours holds, as SQLite keeps its text.
+const char* OurTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 const char* SelectAllSql = "SELECT key, value FROM prefs";
+const char* SelectKeysSql = "SELECT key FROM prefs";
+const char* SelectOneSql = "SELECT key, value FROM prefs WHERE key = ?1";
 const char* UpsertSql =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 const char* RemoveSql = "DELETE FROM prefs WHERE key = ?1";
@@ -68,23 +74,6 @@ int RunQuery(sqlite3* db, const char* sql, std::string* firstText, std::string& 
     return rc;
 }
 
-// Problems met while reading a file that say the file itself is bad, not the disk or the folder.
-bool IsDamagedWhileReading(int rc) {
-    switch (Primary(rc)) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FORMAT:
-        case SQLITE_RANGE:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsDamagedWhileWriting(int rc) { return Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_NOTADB; }
-
 std::string FolderOf(const std::string& filePath) {
     fs::path folder = fs::path(filePath).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
@@ -100,18 +89,34 @@ bool CanAccess(const std::string& path, bool write) {
 #endif
 }
 
-// "file:" URI of a path, with the characters that URIs treat specially escaped.
-std::string FileUri(const std::string& path, const char* query) {
+// "file:" URI of an absolute path with every byte outside the plain ones percent-encoded, so that
+// nothing in a folder's name can add a query or a fragment.
+std::string FileUri(const std::string& absolutePath, const char* query) {
+    std::string path = absolutePath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');  // "C:/x" -> "/C:/x"
     std::string uri = "file:";
     for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-        } else {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~' || c == ':') {
             uri += c;
+        } else {
+            uri += fmt::format("%{:02X}", byte);
         }
     }
     uri += query;
     return uri;
+}
+
+// The connection refuses what a planted schema could make it run, and every statement it runs is
+// one of ours.
+void Configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 100);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
 // A multi-line report of SQLite as one short line for the log.
@@ -154,137 +159,226 @@ SqliteStorage::~SqliteStorage() { Close(); }
 PrefsStorage::Access SqliteStorage::Load(std::vector<PrefsEntry>& out) {
     Close();
     out.clear();
-    std::string reason;
-    OpenResult result = OpenFile(out, reason);
+    Problem problem;
+    OpenResult result = OpenFile(out, problem);
     if (result == OpenResult::Ok) return Access::ReadWrite;
-    if (result == OpenResult::Unusable) return Access::ReadOnly;
+    if (result == OpenResult::Kept) return Access::ReadOnly;
 
     out.clear();
+    const bool damaged = result == OpenResult::Damaged;
+    const std::string what =
+        damaged ? "is damaged (" + problem.what + ")" : "holds what the game never makes (" + problem.what + ")";
     std::string asidePath, moveError;
-    if (!MoveAside(asidePath, moveError)) {
-        Log::Error("[PREFS] The preference store '" + path_ + "' is damaged (" + reason +
-                   ") and could not be moved aside (" + moveError + ")." + CannotSave);
+    if (!MoveAside(damaged ? "corrupt" : "foreign", asidePath, moveError)) {
+        Log::Error("[PREFS] The preference store '" + path_ + "' " + what + " and could not be moved aside (" +
+                   moveError + "); it is kept as it is." + CannotSave + " Move the file away to start over.");
         return Access::ReadOnly;
     }
-    Log::Error("[PREFS] The preference store '" + path_ + "' is damaged (" + reason + "); moved it to '" + asidePath +
-               "' and started with empty preferences.");
-    result = OpenFile(out, reason);
-    if (result == OpenResult::Damaged) {
+    Log::Error("[PREFS] The preference store '" + path_ + "' " + what + "; it was moved to '" + asidePath +
+               "', where it is kept, and the game starts with empty preferences.");
+    result = OpenFile(out, problem);
+    if (result == OpenResult::Damaged || result == OpenResult::Foreign) {
         out.clear();
-        Log::Error("[PREFS] A new preference store could not be set up at '" + path_ + "' (" + reason + ")." +
+        Log::Error("[PREFS] A new preference store could not be set up at '" + path_ + "' (" + problem.what + ")." +
                    CannotSave);
     }
     return result == OpenResult::Ok ? Access::ReadWrite : Access::ReadOnly;
 }
 
-SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, std::string& reason) {
+SqliteStorage::OpenResult SqliteStorage::Classify(sqlite3* db, int rc, Problem& problem) const {
+    problem.rc = rc;
+    problem.osError = db ? sqlite3_system_errno(db) : 0;
+    problem.what = ErrorText(db, rc);
+    switch (Primary(rc)) {
+        case SQLITE_CORRUPT:
+            return OpenResult::Damaged;
+        case SQLITE_NOTADB:
+            // With SQLite's own header, the file is one that this SQLite does not understand, not a
+            // broken one.
+            return sqliteHeader_ ? OpenResult::Kept : OpenResult::Damaged;
+        default:
+            return OpenResult::Kept;
+    }
+}
+
+void SqliteStorage::ReportKept(const Problem& problem, bool loaded) const {
+    const int primary = Primary(problem.rc);
+    const int os = problem.osError;
+    std::string cause, advice;
+    if (os == ENOSPC || primary == SQLITE_FULL) {
+        cause = "the disk is full";
+        advice = "Free some disk space and start the game again to go on saving.";
+    } else if (os == EACCES || os == EPERM || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
+        cause = "permission denied";
+        advice = "Give the file and its folder back to your user, then start the game again.";
+    } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        cause = "another program holds it locked";
+        advice = "Close the other program, then start the game again.";
+    } else if (primary == SQLITE_READONLY) {
+        cause = "it cannot be written";
+        advice = "Make the file and its folder writable, then start the game again.";
+    } else if (primary == SQLITE_NOMEM) {
+        cause = "there is not enough memory";
+        advice = "Close other programs, then start the game again.";
+    } else if (primary == SQLITE_NOTADB) {
+        cause = "this version of the game cannot read it";
+        advice = "Update the game, or start over with --reset-progress (which keeps this file).";
+    } else if (primary == SQLITE_TOOBIG) {
+        cause = "it holds a key longer than any the game writes";
+        advice = "Start over with --reset-progress (which keeps this file).";
+    } else {
+        cause = "it cannot be read or written";
+        advice = "Check the disk, then start the game again.";
+    }
+    Log::Error("[PREFS] Cannot use the preference store '" + path_ + "': " + cause + " (" + OneLine(problem.what) +
+               "). The file is kept as it is" + (loaded ? "; the stored values were loaded." : ".") + CannotSave + " " +
+               advice);
+}
+
+SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, Problem& problem) {
     const std::string& filePath = path_;
     if (filePath.empty()) {
         Log::Error(std::string("[PREFS] No file was given for the preference store.") + CannotSave);
-        return OpenResult::Unusable;
+        return OpenResult::Kept;
     }
     std::error_code ec;
+    openPath_ = fs::absolute(filePath, ec).string();
+    if (ec) openPath_ = filePath;
     const fs::file_status status = fs::status(filePath, ec);
     const bool exists = fs::exists(status);
     const std::string folder = FolderOf(filePath);
 
     if (fs::is_directory(status)) {
         Log::Error("[PREFS] Cannot use '" + filePath + "' as the preference store: it is a folder." + CannotSave);
-        return OpenResult::Unusable;
+        return OpenResult::Kept;
     }
     if (exists && !fs::is_regular_file(status)) {
         Log::Error("[PREFS] Cannot use '" + filePath + "' as the preference store: it is not a regular file." +
                    CannotSave);
-        return OpenResult::Unusable;
+        return OpenResult::Kept;
     }
     if (!fs::is_directory(folder, ec)) {
         Log::Error("[PREFS] Cannot create the preference store '" + filePath + "': the folder '" + folder +
                    "' does not exist." + CannotSave);
-        return OpenResult::Unusable;
+        return OpenResult::Kept;
     }
-    if (exists && !CanAccess(filePath, false)) {
-        reason = std::string("the file cannot be read: ") + std::strerror(errno);
-        return OpenResult::Damaged;
-    }
-    // SQLite takes a file too short for its header as a new, empty database; but a store once written
-    // is never that short, so its contents were lost. Say so (unless the journal beside it holds them).
-    if (exists && fs::file_size(filePath, ec) < SqliteHeaderSize && !ec) {
-        bool journalled = false;
-        for (const char* suffix : {"-wal", "-journal"}) {
-            const std::uintmax_t size = fs::file_size(filePath + suffix, ec);
-            journalled = journalled || (!ec && size > 0);
+
+    sqliteHeader_ = false;
+    if (exists) {
+        std::FILE* file = std::fopen(filePath.c_str(), "rb");
+        if (!file) {
+            const int error = errno;
+            Log::Error("[PREFS] Cannot read the preference store '" + filePath + "': " + std::strerror(error) +
+                       ". The file is kept as it is." + CannotSave +
+                       (error == EACCES || error == EPERM
+                            ? " Give the file back to your user (its owner or permissions), then start the game again."
+                            : " Start the game again once the file can be read."));
+            return OpenResult::Kept;
         }
-        if (!journalled) {
-            reason = "the file is empty or cut short";
-            return OpenResult::Damaged;
+        unsigned char header[SqliteHeaderSize] = {};
+        const std::size_t got = std::fread(header, 1, sizeof header, file);
+        std::fclose(file);
+        static constexpr char Magic[] = "SQLite format 3";  // with its NUL: 16 bytes
+        sqliteHeader_ = got >= sizeof Magic && std::memcmp(header, Magic, sizeof Magic) == 0;
+        // SQLite takes a file too short for its header as a new, empty database; but a store once
+        // written is never that short, so its contents were lost. Say so (unless the journal beside it
+        // holds them).
+        if (got < SqliteHeaderSize) {
+            bool journalled = false;
+            for (const char* suffix : {"-wal", "-journal"}) {
+                const std::uintmax_t size = fs::file_size(filePath + suffix, ec);
+                journalled = journalled || (!ec && size > 0);
+            }
+            if (!journalled) {
+                problem.what = "the file is empty or cut short";
+                return OpenResult::Damaged;
+            }
+        }
+        // Bytes 18 and 19 give the file format versions needed to write and to read the file.
+        if (sqliteHeader_ && got >= 20 && (header[18] > 2 || header[19] > 2)) {
+            const bool loaded = header[19] <= 2 && LoadReadOnly(out);
+            Log::Error("[PREFS] The preference store '" + filePath +
+                       "' was written by a newer version of the game, which this version cannot use. The file is "
+                       "kept as it is" +
+                       (loaded ? "; the stored values were loaded." : ".") + CannotSave +
+                       " Update the game to go on with this progress.");
+            return OpenResult::Kept;
         }
     }
-    ec.clear();
+
     const bool folderWritable = CanAccess(folder, true);
     if (!folderWritable || (exists && !CanAccess(filePath, true))) {
         const bool loaded = exists && LoadReadOnly(out);
         Log::Error(
             "[PREFS] Cannot save to '" + filePath + "': " +
             (folderWritable ? std::string("the file is read-only") : "the folder '" + folder + "' is read-only") +
-            (loaded ? "; the stored values were loaded." : ".") + CannotSave);
-        return OpenResult::Unusable;
+            (loaded ? "; the stored values were loaded." : ".") + CannotSave +
+            " Make it writable for your user, then start the game again.");
+        return OpenResult::Kept;
     }
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(filePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string error = ErrorText(db, rc);
+    const int createFlag = exists ? 0 : SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(openPath_.c_str(), &db, SQLITE_OPEN_READWRITE | createFlag | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Whatever goes wrong from here: a file SQLite proves damaged goes aside; anything else keeps it,
+    // with the values that could be read.
+    auto fail = [&](int code) {
+        OpenResult result = Classify(db, code, problem);
+        FinalizeStatements();
         sqlite3_close(db);
-        if (exists) {
-            reason = "it cannot be opened: " + error;
-            return OpenResult::Damaged;
+        if (result != OpenResult::Kept) {
+            out.clear();
+            return result;
         }
-        Log::Error("[PREFS] Cannot create the preference store '" + filePath + "' (" + error + ")." + CannotSave);
-        return OpenResult::Unusable;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 100);
+        if (out.empty() && exists) LoadReadOnly(out);
+        ReportKept(problem, !out.empty());
+        return result;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    Configure(db);
 
     // Reading first: a file that is not a sound database says so here, before anything is written.
     std::string error, check;
     rc = RunQuery(db, "PRAGMA quick_check", &check, error);
-    if (rc != SQLITE_OK || check != "ok") {
+    if (rc != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
         sqlite3_close(db);
-        if (rc == SQLITE_OK) {
-            reason = "integrity check: " + OneLine(check);
-            return OpenResult::Damaged;
-        }
-        if (IsDamagedWhileReading(rc)) {
-            reason = error;
-            return OpenResult::Damaged;
-        }
-        Log::Error("[PREFS] Cannot open the preference store '" + filePath + "' (" + error + ")." + CannotSave);
-        return OpenResult::Unusable;
-    }
-
-    // The layout is checked, and the values read, before anything is written, so a file that turns out
-    // to belong to something else is set aside exactly as it was found.
-    std::string tables;
-    rc = RunQuery(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables, error);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        reason = error;
+        problem.what = "integrity check: " + OneLine(check);
         return OpenResult::Damaged;
     }
-    if (tables != "0") {
-        sqlite3_stmt* probe = nullptr;
-        rc = sqlite3_prepare_v2(db, UpsertSql, -1, &probe, nullptr);
-        sqlite3_finalize(probe);
-        if (rc != SQLITE_OK) {
-            reason = "not a preference store: " + ErrorText(db, rc);
-            sqlite3_close(db);
-            return OpenResult::Damaged;
+
+    // Only the game's own table may be there: a trigger, a view, an index or another shape of table
+    // was put there by something else, and is set aside without being run.
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &schema, nullptr);
+    bool hasTable = false;
+    std::string foreign;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(schema)) != SQLITE_ROW) break;
+        auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(schema, column);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        const std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == "prefs" && sql == OurTableSql) {
+            hasTable = true;
+        } else if (foreign.empty()) {
+            foreign = type == "table" && name == "prefs" ? "a table 'prefs' of another shape"
+                                                         : "a " + type + " named '" + OneLine(name) + "'";
         }
-        if (!LoadRows(db, out, reason)) {
-            sqlite3_close(db);
+    }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) return fail(rc);
+    if (!foreign.empty()) {
+        sqlite3_close(db);
+        problem.what = foreign;
+        return OpenResult::Foreign;
+    }
+    if (hasTable) {
+        rc = LoadRows(db, out);
+        if (rc != SQLITE_OK) {
             out.clear();
-            return OpenResult::Damaged;
+            return fail(rc);
         }
     }
 
@@ -296,17 +390,7 @@ SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, 
     }
     if (rc == SQLITE_OK) rc = RunQuery(db, "PRAGMA synchronous=NORMAL", nullptr, error);
     if (rc == SQLITE_OK) rc = RunQuery(db, CreateTableSql, nullptr, error);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        if (IsDamagedWhileWriting(rc)) {
-            out.clear();
-            reason = error;
-            return OpenResult::Damaged;
-        }
-        Log::Error("[PREFS] Cannot write the preference store '" + filePath + "' (" + error + ")" +
-                   (out.empty() ? "." : "; the stored values were loaded.") + CannotSave);
-        return OpenResult::Unusable;
-    }
+    if (rc != SQLITE_OK) return fail(rc);
 
     struct Statement {
         sqlite3_stmt** target;
@@ -316,109 +400,141 @@ SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, 
                                     {&upsert_, UpsertSql},        {&remove_, RemoveSql}, {&removeAll_, RemoveAllSql}};
     for (const Statement& s : statements) {
         rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
-        if (rc != SQLITE_OK) {
-            // A database whose "prefs" table has another layout belongs to something else.
-            reason = "not a preference store: " + ErrorText(db, rc);
-            FinalizeStatements();
-            sqlite3_close(db);
-            out.clear();
-            return OpenResult::Damaged;
-        }
+        if (rc != SQLITE_OK) return fail(rc);
     }
     db_ = db;
     return OpenResult::Ok;
 }
 
-bool SqliteStorage::LoadRows(sqlite3* db, std::vector<PrefsEntry>& out, std::string& reason) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, SelectAllSql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = "not a preference store: " + ErrorText(db, rc);
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    int skipped = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const unsigned char* keyText = sqlite3_column_text(stmt, 0);
-        if (!keyText) {
-            ++skipped;
-            continue;
+namespace {
+
+// One row into an entry; false for a value of a kind the game never stores.
+bool ReadRow(sqlite3_stmt* stmt, PrefsEntry& entry) {
+    const unsigned char* keyText = sqlite3_column_text(stmt, 0);
+    if (!keyText) return false;
+    switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+            if (v < INT32_MIN || v > INT32_MAX) return false;
+            entry.type = PrefsType::Int;
+            entry.intValue = static_cast<int>(v);
+            break;
         }
-        const int keyLength = sqlite3_column_bytes(stmt, 0);
-        PrefsEntry entry;
-        switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-                if (v < INT32_MIN || v > INT32_MAX) {
-                    ++skipped;
-                    continue;
-                }
-                entry.type = PrefsType::Int;
-                entry.intValue = static_cast<int>(v);
-                break;
-            }
-            case SQLITE_FLOAT:
-                entry.type = PrefsType::Float;
-                entry.floatValue = static_cast<float>(sqlite3_column_double(stmt, 1));
-                break;
-            case SQLITE_TEXT: {
-                entry.type = PrefsType::String;
-                const unsigned char* text = sqlite3_column_text(stmt, 1);
-                entry.stringValue.assign(reinterpret_cast<const char*>(text),
-                                         static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-                break;
-            }
-            default:
-                ++skipped;
-                continue;
+        case SQLITE_FLOAT:
+            entry.type = PrefsType::Float;
+            entry.floatValue = static_cast<float>(sqlite3_column_double(stmt, 1));
+            break;
+        case SQLITE_TEXT: {
+            entry.type = PrefsType::String;
+            const unsigned char* text = sqlite3_column_text(stmt, 1);
+            entry.stringValue.assign(reinterpret_cast<const char*>(text),
+                                     static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+            break;
         }
-        entry.key.assign(reinterpret_cast<const char*>(keyText), static_cast<size_t>(keyLength));
-        out.push_back(std::move(entry));
+        default:
+            return false;
     }
-    if (rc != SQLITE_DONE) {
-        reason = ErrorText(db, rc);
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    sqlite3_finalize(stmt);
-    if (skipped > 0) {
-        Log::Warning(fmt::format("[PREFS] Ignored {} stored values of an unknown kind in '{}'.", skipped, path_));
-    }
+    entry.key.assign(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
     return true;
 }
 
+// Steps a prepared statement to its end, adding each row; returns SQLite's code (SQLITE_OK at the end).
+int ReadRows(sqlite3_stmt* stmt, std::vector<PrefsEntry>& out, int& unknownKinds) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        PrefsEntry entry;
+        if (ReadRow(stmt, entry)) {
+            out.push_back(std::move(entry));
+        } else {
+            ++unknownKinds;
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+int SqliteStorage::LoadRows(sqlite3* db, std::vector<PrefsEntry>& out) {
+    // SQLite refuses to read a value above the length limit, so a huge one never reaches memory.
+    const int oldLimit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, LongestValue);
+    int unknownKinds = 0, tooLong = 0;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, SelectAllSql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = ReadRows(stmt, out, unknownKinds);
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (Primary(rc) == SQLITE_TOOBIG) {
+        // Some value is too long: read the rows one by one, leaving out only those.
+        out.clear();
+        unknownKinds = 0;
+        std::vector<std::string> keys;
+        rc = sqlite3_prepare_v2(db, SelectKeysSql, -1, &stmt, nullptr);
+        while (rc == SQLITE_OK) {
+            if ((rc = sqlite3_step(stmt)) != SQLITE_ROW) break;
+            const unsigned char* key = sqlite3_column_text(stmt, 0);
+            if (key) keys.emplace_back(reinterpret_cast<const char*>(key), sqlite3_column_bytes(stmt, 0));
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, SelectOneSql, -1, &stmt, nullptr);
+        for (std::size_t i = 0; rc == SQLITE_OK && i < keys.size(); ++i) {
+            sqlite3_bind_text(stmt, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_STATIC);
+            rc = ReadRows(stmt, out, unknownKinds);
+            if (Primary(rc) == SQLITE_TOOBIG) {
+                ++tooLong;
+                rc = SQLITE_OK;
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, oldLimit);
+    if (rc != SQLITE_OK) return rc;
+    if (unknownKinds > 0) {
+        Log::Warning(fmt::format("[PREFS] Ignored {} stored values of an unknown kind in '{}'.", unknownKinds, path_));
+    }
+    if (tooLong > 0) {
+        Log::Warning(
+            fmt::format("[PREFS] Ignored {} stored values longer than {} bytes in '{}'; the game never "
+                        "writes values that long.",
+                        tooLong, LongestValue, path_));
+    }
+    return SQLITE_OK;
+}
+
 bool SqliteStorage::LoadReadOnly(std::vector<PrefsEntry>& out) {
-    // A plain read-only open reads an unfinished journal when one lies beside the file; with no way to
-    // create one in a read-only folder, the file alone is read as it stands.
-    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    // A plain read-only open reads an unfinished journal when one lies beside the file; where that
+    // cannot work (no room or no right to make the journal's index), the file alone is read as it
+    // stands.
+    for (bool immutable : {false, true}) {
         sqlite3* db = nullptr;
-        const std::string uri = FileUri(path_, query);
-        int rc =
-            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        const std::string name = immutable ? FileUri(openPath_, "?immutable=1") : openPath_;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         if (rc == SQLITE_OK) {
+            Configure(db);
             std::string error, check;
             rc = RunQuery(db, "PRAGMA quick_check", &check, error);
-            if (rc == SQLITE_OK && check == "ok") {
-                std::string reason;
-                if (LoadRows(db, out, reason)) {
-                    sqlite3_close(db);
-                    return true;
-                }
-                out.clear();
+            if (rc == SQLITE_OK && check == "ok" && LoadRows(db, out) == SQLITE_OK) {
+                sqlite3_close(db);
+                return true;
             }
+            out.clear();
         }
         sqlite3_close(db);
     }
     return false;
 }
 
-bool SqliteStorage::MoveAside(std::string& asidePath, std::string& error) const {
-    asidePath = FreeNameBeside(path_, "corrupt");
+bool SqliteStorage::MoveAside(std::string_view label, std::string& asidePath, std::string& error) const {
+    asidePath = FreeNameBeside(path_, label);
     if (std::rename(path_.c_str(), asidePath.c_str()) != 0) {
         error = std::strerror(errno);
         return false;
     }
-    // The journals belong to the bad file; left behind, SQLite would replay them into the new one.
+    // The journals belong to the file set aside; left behind, SQLite would replay them into the new one.
     std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::string journal = path_ + suffix;

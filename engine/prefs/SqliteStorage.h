@@ -1,5 +1,15 @@
 // SqliteStorage: the preference store's values in one SQLite file (a table "prefs" of key and value,
-// in WAL mode), with the recovery from files that cannot be used.
+// in WAL mode), opened as a plain path (never read as a URI), with the recovery from files that
+// cannot be used.
+//
+// A save is thrown away only when SQLite proves the file damaged (it reports corruption, or the file
+// does not even begin with an SQLite header): then it is moved to "<file>.corrupt-<date>", never
+// deleted, and an empty store takes its place. A store holding objects the game never makes
+// (triggers, views, indexes, another table shape) is moved to "<file>.foreign-<date>" the same way,
+// without being run. Every other failure (disk full, no permission, locked, an I/O error, a newer
+// file format, a read-only folder) keeps the file exactly as it is: the values that can be read are
+// loaded, the game plays on in memory, and the real save loads at the next start once the cause is
+// gone. Each case is one "[PREFS] " error saying what happened and what the player can do.
 #pragma once
 
 #include <string>
@@ -19,8 +29,8 @@ public:
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
-    // Loads the file, creating it when missing. A damaged file is moved to "<file>.corrupt-<timestamp>"
-    // and replaced by an empty store.
+    // Loads the file, creating it when missing. Values longer than any the game writes are ignored
+    // with a warning.
     Access Load(std::vector<PrefsEntry>& out) override;
     bool Write(const PrefsBatch& batch, std::string& error) override;
     void Close() override;
@@ -28,15 +38,27 @@ public:
     std::string KeepCopy(std::string_view label, std::string& error) override;
 
 private:
-    enum class OpenResult { Ok, Damaged, Unusable };
+    // The longest key or value read from a file; anything longer is not the game's.
+    static constexpr int LongestValue = 1 << 20;
 
-    OpenResult OpenFile(std::vector<PrefsEntry>& out, std::string& reason);
+    enum class OpenResult { Ok, Damaged, Foreign, Kept };
+    struct Problem {
+        std::string what;  // for the log: what is wrong
+        int rc = 0;        // SQLite's code, when it was SQLite that failed
+        int osError = 0;   // errno behind it, when known
+    };
+
+    OpenResult OpenFile(std::vector<PrefsEntry>& out, Problem& problem);
+    OpenResult Classify(sqlite3* db, int rc, Problem& problem) const;
     bool LoadReadOnly(std::vector<PrefsEntry>& out);
-    bool LoadRows(sqlite3* db, std::vector<PrefsEntry>& out, std::string& reason);
-    bool MoveAside(std::string& asidePath, std::string& error) const;
+    int LoadRows(sqlite3* db, std::vector<PrefsEntry>& out);
+    bool MoveAside(std::string_view label, std::string& asidePath, std::string& error) const;
+    void ReportKept(const Problem& problem, bool loaded) const;
     void FinalizeStatements();
 
-    std::string path_;
+    std::string path_;           // as given, for messages
+    std::string openPath_;       // the same file as an absolute path, for SQLite
+    bool sqliteHeader_ = false;  // the file begins with SQLite's header
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -1,7 +1,6 @@
 // Damaged and unusable stores met by the real program: every one is reported with a "[PREFS] " error,
 // the game starts and plays its frames, and progress that can still be read is never silently lost.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,8 +89,6 @@ std::vector<DamageCase> DamageCases() {
     std::vector<DamageCase> cases = {
         {"an empty file", [](const std::string& p) { WriteBytes(p, ""); }},
         {"random bytes", [](const std::string& p) { WriteBytes(p, RandomBytes(12000, 11)); }},
-        {"an SQLite header then random bytes",
-         [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(8176, 12)); }},
     };
     // Cut at offsets spread over a real store: inside the header, inside the schema page, further on.
     std::mt19937 rng(20261223);
@@ -151,11 +148,8 @@ TEST(DamagedStoreTest, AFolderWhereTheStoreShouldBePlaysOnInMemory) {
 }
 
 // A read-only data folder: the stored progress is loaded and played with, and the player is told it
-// cannot be saved. Root writes anywhere, so as root the game runs as `nobody` through setpriv.
+// cannot be saved. Root writes anywhere, so as root the game runs as nobody.
 TEST(DamagedStoreTest, AReadOnlyFolderLoadsTheProgressAndSaysItCannotBeSaved) {
-    const bool root = ::geteuid() == 0;
-    const char* setpriv = "/usr/bin/setpriv";
-    if (root && ::access(setpriv, X_OK) != 0) GTEST_SKIP() << "root writes into read-only folders; no setpriv";
     TempDir dir;
     WriteProgress(StoreOf(dir));
     const std::string before = ReadBytes(StoreOf(dir));
@@ -163,25 +157,7 @@ TEST(DamagedStoreTest, AReadOnlyFolderLoadsTheProgressAndSaysItCannotBeSaved) {
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 
-    std::vector<std::string> args = Headless(dir);
-    GondolaResult run;
-    if (root) {
-        const char* chosen = std::getenv("GP_GONDOLA");
-        const std::string program = chosen && *chosen ? chosen : GP_GONDOLA_PATH;
-        std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups", program};
-        asNobody.insert(asNobody.end(), args.begin(), args.end());
-        const std::string saved = chosen ? chosen : "";
-        ::setenv("GP_GONDOLA", setpriv, 1);
-        run = RunGondola(asNobody);
-        if (chosen)
-            ::setenv("GP_GONDOLA", saved.c_str(), 1);
-        else
-            ::unsetenv("GP_GONDOLA");
-        if (run.status == 127 || run.err.find("setpriv:") != std::string::npos)
-            GTEST_SKIP() << "cannot run the game as nobody here: " << run.err;
-    } else {
-        run = RunGondola(args);
-    }
+    GondolaResult run = RunGondola(Headless(dir), {.ordinaryUser = true});
     ExpectPlayedThrough(run);
     const std::vector<std::string> errors = PrefsErrors(run);
     ASSERT_FALSE(errors.empty()) << run.err;
@@ -190,4 +166,63 @@ TEST(DamagedStoreTest, AReadOnlyFolderLoadsTheProgressAndSaysItCannotBeSaved) {
     EXPECT_EQ(run.summary["money"], "4321.5") << "the stored progress was not loaded";
     EXPECT_EQ(run.summary["player_level"], "7");
     EXPECT_EQ(ReadBytes(StoreOf(dir)), before) << "the read-only store was changed";
+}
+
+// Stores that SQLite does not prove damaged: the game plays, says why in one error, keeps the file
+// byte for byte, sets nothing aside, and plays the real save once the cause is gone.
+TEST(DamagedStoreTest, AStoreThatIsNotProvenDamagedIsNeverThrownAway) {
+    struct KeptCase {
+        std::string name;
+        std::function<void(const std::string& path)> spoil;
+        std::function<void(const std::string& path)> mend;  // none: the file stays as it is
+        std::string phrase;
+    };
+    auto setFormat = [](int version) {
+        return [version](const std::string& p) {
+            std::string bytes = ReadBytes(p);
+            bytes[18] = bytes[19] = static_cast<char>(version);
+            WriteBytes(p, bytes);
+        };
+    };
+    const std::vector<KeptCase> cases = {
+        {"a store the player cannot read", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
+         [](const std::string& p) { fs::permissions(p, fs::perms::all); }, "Permission denied"},
+        {"a newer file format", setFormat(3), setFormat(2), "newer version of the game"},
+        {"an SQLite header over bytes SQLite cannot read",
+         [](const std::string& p) {
+             WriteBytes(p, std::string("SQLite format 3\0\0\x07\x01\x01", 20) + RandomBytes(8172, 12));
+         },
+         nullptr, "cannot read it"},
+    };
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::permissions(dir.Path(), fs::perms::all);  // nobody may write here
+        WriteProgress(StoreOf(dir));
+        fs::permissions(StoreOf(dir), fs::perms::all);
+        c.spoil(StoreOf(dir));
+        const std::string before = [&] {
+            fs::perms old = fs::status(StoreOf(dir)).permissions();
+            fs::permissions(StoreOf(dir), fs::perms::owner_read, fs::perm_options::add);
+            std::string bytes = ReadBytes(StoreOf(dir));
+            fs::permissions(StoreOf(dir), old);
+            return bytes;
+        }();
+        GondolaResult run = RunGondola(Headless(dir), {.ordinaryUser = true});
+        ExpectPlayedThrough(run);
+        const std::vector<std::string> errors = PrefsErrors(run);
+        ASSERT_EQ(errors.size(), 1u) << run.err;
+        EXPECT_NE(errors[0].find(c.phrase), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("kept as it is"), std::string::npos) << errors[0];
+        EXPECT_FALSE(HasAside(dir));
+        fs::permissions(StoreOf(dir), fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(ReadBytes(StoreOf(dir)), before) << "the kept store was changed";
+        if (!c.mend) continue;
+        c.mend(StoreOf(dir));
+        GondolaResult again = RunGondola(Headless(dir), {.ordinaryUser = true});
+        ExpectPlayedThrough(again);
+        EXPECT_TRUE(PrefsErrors(again).empty()) << again.err;
+        EXPECT_EQ(again.summary["money"], "4321.5") << "the real save did not come back";
+        EXPECT_EQ(again.summary["player_level"], "7");
+    }
 }

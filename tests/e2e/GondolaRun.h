@@ -2,12 +2,15 @@
 // reports — the exit status, the log lines on standard error and the headless summary line.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GondolaResult {
-    int status = -1;
+    int status = -1;                             // the exit status; 128 + N when killed by signal N
     std::string out;                             // standard output
     std::string err;                             // standard error: the log, then the summary line
     std::map<std::string, std::string> summary;  // the fields of "summary: k=v ..."
@@ -17,7 +20,33 @@ struct GondolaResult {
     double Number(const std::string& key) const;
 };
 
-// Runs gondola (the one built with the tests, or GP_GONDOLA's) with the arguments; returns what it did.
-GondolaResult RunGondola(const std::vector<std::string>& args);
+struct RunOptions {
+    bool ordinaryUser = false;                             // as nobody when the tests run as root
+    std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing in) the environment
+};
+
+// One run of gondola (the one built with the tests, or GP_GONDOLA's) going on in the background.
+class GondolaProcess {
+public:
+    explicit GondolaProcess(const std::vector<std::string>& args, const RunOptions& options = {});
+    ~GondolaProcess();  // a run still going is killed
+    GondolaProcess(const GondolaProcess&) = delete;
+    GondolaProcess& operator=(const GondolaProcess&) = delete;
+
+    // Waits until standard error holds `text` (true), or the run ends or `seconds` pass (false).
+    bool WaitForErr(const std::string& text, double seconds);
+    void Signal(int signal);
+    GondolaResult Wait();
+
+private:
+    bool Reaped(bool block);  // the run has ended (waiting for it when `block`)
+
+    pid_t pid_ = -1;
+    int status_ = -1;
+    std::string outPath_, errPath_;
+};
+
+// Runs gondola with the arguments to its end; returns what it did.
+GondolaResult RunGondola(const std::vector<std::string>& args, const RunOptions& options = {});
 // The sorted `--print-prefs` listing for a data folder, as key -> "type value".
 std::map<std::string, std::string> StoredPrefs(const std::string& dataDir);

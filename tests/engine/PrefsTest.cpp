@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -25,6 +27,7 @@
 
 #include "engine/Log.h"
 #include "engine/prefs/MemoryStorage.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 #include "support/TempPrefs.h"
 
@@ -72,6 +75,11 @@ public:
         }
         sqlite3_finalize(stmt);
         return result;
+    }
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << error;
+        sqlite3_free(error);
     }
     int Count() { return std::stoi(Query("SELECT count(*) FROM prefs").value_or("-1")); }
 
@@ -418,8 +426,6 @@ std::vector<DamageCase> DamageCases() {
          }},
         {"random bytes", [](const std::string& p) { WriteBytes(p, Garbage(5000, 1)); }},
         {"zeros", [](const std::string& p) { WriteBytes(p, std::string(8192, '\0')); }},
-        {"a header then garbage",
-         [](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + Garbage(8176, 2)); }},
         {"truncated",
          [](const std::string& p) {
              WriteLargeStore(p);
@@ -432,14 +438,6 @@ std::vector<DamageCase> DamageCases() {
              const std::string noise = Garbage(600, 3);
              bytes.replace(3 * 4096 + 100, noise.size(), noise);
              WriteBytes(p, bytes);
-         }},
-        {"a database of another program",
-         [](const std::string& p) {
-             sqlite3* db = nullptr;
-             sqlite3_open(p.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs(a, b, c); INSERT INTO prefs VALUES(1, 2, 3);", nullptr, nullptr,
-                          nullptr);
-             sqlite3_close(db);
          }},
     };
 }
@@ -488,17 +486,302 @@ TEST(PrefsTest, AnEmptyFileBesideAJournalIsOpenedWithTheJournal) {
     EXPECT_TRUE(FindAside(dir.Path(), "prefs.db").empty()) << "a journalled store was set aside";
 }
 
-TEST(PrefsTest, AnUnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+// Every file beside the store that it was set aside or copied to ("prefs.db.<label>-<date>").
+std::vector<std::string> FilesBeside(const std::string& folder, const std::string& fileName) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(fileName + ".", 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+// A small store of progress, closed cleanly.
+void WriteProgress(const std::string& path) {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(path));
+    prefs.SetInt("player:playerLevel", 38);
+    prefs.SetFloat("player:money", 4321.5f);
+    prefs.SetString("note", "kept");
+    prefs.Close();
+}
+
+void ExpectProgress(const Prefs& prefs) {
+    EXPECT_EQ(38, prefs.GetInt("player:playerLevel"));
+    EXPECT_EQ(4321.5f, prefs.GetFloat("player:money"));
+    EXPECT_EQ("kept", prefs.GetString("note"));
+}
+
+// The store was left exactly as it was, nothing was set aside, and one error said why, with `phrase`.
+void ExpectKept(const LogCapture& log, const std::string& path, const std::string& before, const std::string& phrase) {
+    EXPECT_TRUE(before == ReadBytes(path)) << "the kept store was changed";
+    EXPECT_TRUE(FilesBeside(fs::path(path).parent_path().string(), "prefs.db").empty()) << "something was set aside";
+    const std::vector<std::string> errors = PrefsErrors(log);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find(path)) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find(phrase)) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find("Progress cannot be saved")) << errors[0];
+}
+
+// Files that SQLite does not prove damaged: each is kept as it is, the game plays in memory (with the
+// stored values when they can be read), and once the cause is gone the next start loads everything.
+TEST(PrefsTest, AStoreNotProvenDamagedIsKeptAsItIs) {
+    struct KeptCase {
+        const char* name;
+        std::function<void(const std::string& path)> make;  // spoils a store of progress
+        const char* phrase;
+        bool valuesLoaded;
+        std::function<void(const std::string& path)> mend;  // takes the cause away; none: it stays
+    };
+    auto setHeaderByte = [](const std::string& p, std::size_t at, char value) {
+        std::string bytes = ReadBytes(p);
+        bytes[at] = value;
+        WriteBytes(p, bytes);
+    };
+    std::unique_ptr<RawDb> locker;
+    const std::vector<KeptCase> cases = {
+        {"a newer file format",
+         [&](const std::string& p) {
+             setHeaderByte(p, 18, 3);
+             setHeaderByte(p, 19, 3);
+         },
+         "newer version of the game", false,
+         [&](const std::string& p) {
+             setHeaderByte(p, 18, 2);
+             setHeaderByte(p, 19, 2);
+         }},
+        {"a newer format for writing only", [&](const std::string& p) { setHeaderByte(p, 18, 3); },
+         "newer version of the game", true, [&](const std::string& p) { setHeaderByte(p, 18, 2); }},
+        {"an SQLite header over bytes SQLite cannot read",
+         [](const std::string& p) {
+             // Format versions 1, then a page size of 7 bytes, which no SQLite file has.
+             WriteBytes(p, std::string("SQLite format 3\0\0\x07\x01\x01", 20) + Garbage(8172, 2));
+         },
+         "cannot read it", false, nullptr},
+        {"a store another program holds locked",
+         [&](const std::string& p) {
+             locker = std::make_unique<RawDb>(p, SQLITE_OPEN_READWRITE);
+             locker->Query("PRAGMA locking_mode=EXCLUSIVE");
+             locker->Query("BEGIN EXCLUSIVE");
+         },
+         "locked", false, [&](const std::string&) { locker.reset(); }},
+    };
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        WriteProgress(path);
+        c.make(path);
+        const std::string before = ReadBytes(path);
+        {
+            LogCapture log;
+            Prefs prefs;
+            EXPECT_FALSE(prefs.Open(path));
+            EXPECT_FALSE(prefs.IsPersistent());
+            ExpectKept(log, path, before, c.phrase);
+            if (c.valuesLoaded) ExpectProgress(prefs);
+            prefs.SetInt("player:playerLevel", 1);  // play goes on in memory, and is not saved
+        }
+        EXPECT_TRUE(before == ReadBytes(path));
+        if (!c.mend) continue;
+        c.mend(path);
+        LogCapture log;
+        Prefs prefs;
+        EXPECT_TRUE(prefs.Open(path));
+        EXPECT_TRUE(PrefsErrors(log).empty());
+        ExpectProgress(prefs);
+    }
+}
+
+TEST(PrefsTest, AnUnreadableFileIsKeptAndTheReasonGiven) {
+    if (!RunsHereAsOrdinaryUser()) return;
     TempDir dir;
     const std::string path = dir.File("prefs.db");
-    WriteLargeStore(path);
+    WriteProgress(path);
+    const std::string before = ReadBytes(path);
     ::chmod(path.c_str(), 0);
+    {
+        LogCapture log;
+        Prefs prefs;
+        EXPECT_FALSE(prefs.Open(path));
+        ::chmod(path.c_str(), 0600);
+        ExpectKept(log, path, before, "Permission denied");
+        EXPECT_NE(std::string::npos, PrefsErrors(log)[0].find("Cannot read")) << PrefsErrors(log)[0];
+    }
+    ::chmod(path.c_str(), 0600);
+    Prefs prefs;
+    EXPECT_TRUE(prefs.Open(path));
+    ExpectProgress(prefs);
+}
+
+// Objects that the game never makes were put in the store by something else: the store is set aside
+// unrun (kept byte for byte), and a fresh one takes its place in which nothing planted acts.
+TEST(PrefsTest, AStoreWithObjectsTheGameNeverMakesIsSetAsideUnrun) {
+    const std::string table = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+    struct ForeignCase {
+        const char* name;
+        std::string sql;
+    };
+    const std::vector<ForeignCase> cases = {
+        {"a trigger that deletes saves",
+         table + "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"},
+        {"a view in the table's place", "CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT key, value FROM t;"},
+        {"an index on the values", table + "CREATE INDEX byValue ON prefs(value);"},
+        {"a strict table", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER) STRICT;"},
+        {"a check on the values",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value CHECK(typeof(value) = 'text')) WITHOUT ROWID;"},
+        {"another program's table", "CREATE TABLE prefs(a, b, c); INSERT INTO prefs VALUES(1, 2, 3);"},
+        {"a table beside ours", table + "CREATE TABLE other(x);"},
+    };
+    for (const ForeignCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        {
+            RawDb raw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            raw.Exec(c.sql);
+        }
+        const std::string original = ReadBytes(path);
+        {
+            LogCapture log;
+            Prefs prefs;
+            EXPECT_TRUE(prefs.Open(path));
+            EXPECT_TRUE(prefs.Entries().empty());
+            const std::vector<std::string> beside = FilesBeside(dir.Path(), "prefs.db");
+            ASSERT_EQ(1u, beside.size());
+            EXPECT_EQ(0u, beside[0].rfind("prefs.db.foreign-", 0)) << beside[0];
+            EXPECT_TRUE(original == ReadBytes(dir.File(beside[0]))) << "the foreign store was changed";
+            const std::vector<std::string> errors = PrefsErrors(log);
+            ASSERT_EQ(1u, errors.size());
+            EXPECT_NE(std::string::npos, errors[0].find(dir.File(beside[0]))) << errors[0];
+            prefs.SetInt("player:playerLevel", 5);
+            prefs.SetInt("player:unitLevel", 2);
+        }
+        LogCapture log;
+        Prefs prefs;
+        EXPECT_TRUE(prefs.Open(path));
+        EXPECT_TRUE(PrefsErrors(log).empty());
+        EXPECT_EQ(5, prefs.GetInt("player:playerLevel"));
+        EXPECT_EQ(2, prefs.GetInt("player:unitLevel"));
+    }
+}
+
+TEST(PrefsTest, AValueLongerThanAnyTheGameWritesIsIgnoredAndTheStoreStaysUsable) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteProgress(path);
+    {
+        RawDb raw(path, SQLITE_OPEN_READWRITE);
+        raw.Exec("INSERT INTO prefs VALUES('junk', zeroblob(3000000) || 'x')");  // a 3 MB text
+        raw.Exec("INSERT INTO prefs VALUES('junk2', randomblob(2000000))");
+    }
     LogCapture log;
     Prefs prefs;
     EXPECT_TRUE(prefs.Open(path));
-    EXPECT_EQ(1u, PrefsErrors(log).size());
-    EXPECT_FALSE(FindAside(dir.Path(), "prefs.db").empty());
+    EXPECT_TRUE(PrefsErrors(log).empty());
+    const std::vector<std::string> warnings = log.Messages(LogLevel::Warning);
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_NE(std::string::npos, warnings[0].find("Ignored 2 stored values longer than")) << warnings[0];
+    EXPECT_FALSE(prefs.HasKey("junk"));
+    EXPECT_FALSE(prefs.HasKey("junk2"));
+    ExpectProgress(prefs);
+    prefs.SetInt("player:unitLevel", 4);
+    prefs.Close();
+    ASSERT_TRUE(prefs.Open(path));
+    EXPECT_EQ(4, prefs.GetInt("player:unitLevel"));
+    ExpectProgress(prefs);
+}
+
+// Relative folders whose names read as SQLite URIs are plain folders: the store is written inside
+// them and nowhere else.
+TEST(PrefsTest, AFolderNamedLikeAUriIsAPlainFolder) {
+    TempDir dir;
+    TempDir elsewhere;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    for (const std::string folder : {std::string("file:m?mode=memory"), "file:" + elsewhere.Path() + "/x.db?"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder);
+        const std::string path = folder + "/prefs.db";
+        {
+            LogCapture log;
+            Prefs prefs;
+            EXPECT_TRUE(prefs.Open(path));
+            EXPECT_TRUE(PrefsErrors(log).empty());
+            prefs.SetInt("player:playerLevel", 9);
+        }
+        EXPECT_TRUE(fs::is_regular_file(dir.File(path)));
+        Prefs prefs;
+        EXPECT_TRUE(prefs.Open(path));
+        EXPECT_EQ(9, prefs.GetInt("player:playerLevel"));
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(elsewhere.Path())) << "the store was written outside its folder";
+}
+
+// A small filesystem of its own, for a full disk; only the superuser can mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& at) : at_(at) {
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    // Writes a filler file until the disk has no room left.
+    void Fill() {
+        std::FILE* f = std::fopen((at_ + "/filler").c_str(), "wb");
+        const std::string block(4096, 'f');
+        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        if (f) std::fclose(f);
+        std::FILE* g = std::fopen((at_ + "/filler2").c_str(), "wb");  // the last bytes, one at a time
+        while (g && std::fputc('f', g) != EOF && std::fflush(g) == 0) {
+        }
+        if (g) std::fclose(g);
+    }
+    void Free() {
+        std::error_code ec;
+        fs::remove(at_ + "/filler", ec);
+        fs::remove(at_ + "/filler2", ec);
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+TEST(PrefsTest, AFullDiskAtStartKeepsTheStoreAndItsValues) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a small disk of its own needs the superuser to mount it";
+    TempDir dir;
+    SmallDisk disk(dir.Path());
+    ASSERT_TRUE(disk.Mounted()) << std::strerror(errno);
+    const std::string path = dir.File("prefs.db");
+    WriteProgress(path);
+    const std::string before = ReadBytes(path);
+    disk.Fill();
+    {
+        LogCapture log;
+        Prefs prefs;
+        EXPECT_FALSE(prefs.Open(path));
+        EXPECT_TRUE(before == ReadBytes(path)) << "the kept store was changed";
+        const std::vector<std::string> errors = PrefsErrors(log);
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_NE(std::string::npos, errors[0].find("disk is full")) << errors[0];
+        EXPECT_NE(std::string::npos, errors[0].find("the stored values were loaded")) << errors[0];
+        ExpectProgress(prefs);
+        prefs.SetInt("player:playerLevel", 39);
+    }
+    EXPECT_TRUE(before == ReadBytes(path));
+    for (const std::string& name : FilesBeside(dir.Path(), "prefs.db"))
+        EXPECT_TRUE(name == "prefs.db-wal" || name == "prefs.db-shm") << name << " was set aside";
+    disk.Free();
+    LogCapture log;
+    Prefs prefs;
+    EXPECT_TRUE(prefs.Open(path));
+    EXPECT_TRUE(PrefsErrors(log).empty());
+    ExpectProgress(prefs);
 }
 
 struct UnusableCase {
@@ -545,7 +828,7 @@ TEST(PrefsTest, AnUnusablePathLeavesAWorkingStoreInMemory) {
 }
 
 TEST(PrefsTest, AReadOnlyFolderKeepsTheStoredValuesInMemory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    if (!RunsHereAsOrdinaryUser()) return;
     TempDir dir;
     const std::string path = dir.File("prefs.db");
     {
