@@ -32,8 +32,11 @@ Level* BuildBuilding(engine::World& world, const BuildingDesign& d, engine::Node
     level->roofPrefab = BuildRoofTemplate(world, world.CreateNode("Roofs", root), d);
     level->roofOffset = d.floorHeight * 0.5f;  // the roof sits on the top floor's upper edge
     level->painterRoute = BuildPainterRoute(world, root, d);
-    level->painterPrefab =
-        BuildPainterTemplate(world, world.CreateNode("Painters", root), world.CreateNode("Cables", root));
+    // Made one by one: the order of a call's arguments is left to the compiler, and the scene (and
+    // its dump) must come out the same from every build.
+    engine::Node* painters = world.CreateNode("Painters", root);
+    engine::Node* cables = world.CreateNode("Cables", root);
+    level->painterPrefab = BuildPainterTemplate(world, painters, cables);
 
     level->sectionOrder = d.sectionOrder;
     level->sectionColors = d.palette.paints;

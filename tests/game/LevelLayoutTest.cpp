@@ -247,3 +247,16 @@ TEST(LevelLayoutTest, EveryBuildingOfTheTableLaysOutForPlay) {
     EXPECT_EQ(orders.size(), table.size());
     EXPECT_EQ(palettes.size(), table.size());
 }
+
+// The building's holders come in one fixed order, whatever compiler built the game: the scene dump
+// lists nodes in this order, and runs of different builds are compared by their dumps.
+TEST(LevelLayoutTest, TheBuildingsHoldersComeInTheirFixedOrder) {
+    TestWorld world;
+    engine::LogCapture log;
+    PlayBuilding b(world);
+    const engine::Node* root = b.level().GetNode();
+    std::vector<std::string> names;
+    for (int i = 0; i < root->ChildCount(); ++i) names.push_back(root->Child(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Floors", "Roofs", "PainterRoute", "Painters", "Cables", "Corners",
+                                               "Pavement"}));
+}
