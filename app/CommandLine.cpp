@@ -1,6 +1,7 @@
 // CommandLine: option parsing with strict number checks.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -22,12 +23,23 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// The scene names joined: "a|b|c" with separator "|", "'a', 'b' or 'c'" with quotes.
+std::string SceneNames(std::string_view separator, std::string_view last, std::string_view quote) {
+    std::string out;
+    for (std::size_t i = 0; i < CommandLine::sceneNames.size(); ++i) {
+        if (i > 0) out += i + 1 == CommandLine::sceneNames.size() ? last : separator;
+        out.append(quote).append(CommandLine::sceneNames[i]).append(quote);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
     return "usage: gondola [--headless] [--size WxH] [--autoplay] [--levels N] [--frames N] [--seconds S]\n"
            "               [--data-dir DIR] [--streaming-dir DIR] [--seed N] [--input FILE] [--dump FILE]\n"
-           "               [--screenshot FILE] [--print-prefs] [--scene demo|building] [--help]";
+           "               [--screenshot FILE] [--print-prefs] [--scene " +
+           SceneNames("|", "|", "") + "] [--help]";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -82,9 +94,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (auto e = value(out.screenshotFile)) return e;
         } else if (a == "--scene") {
             if (auto e = value(out.scene)) return e;
-            if (out.scene != "demo" && out.scene != "building" && out.scene != "game")
-                return "--scene wants 'game', 'demo' or 'building', not '" + out.scene + "'";
-            if (out.scene == "game") out.scene.clear();
+            if (std::find(sceneNames.begin(), sceneNames.end(), out.scene) == sceneNames.end())
+                return "--scene wants " + SceneNames(", ", " or ", "'") + ", not '" + out.scene + "'";
+            if (out.scene == sceneNames.front()) out.scene.clear();
         } else {
             return "unknown option '" + a + "'";
         }

@@ -2,9 +2,11 @@
 // the options or a clear message, and main() turns a message into exit status 2.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CommandLine {
@@ -24,6 +26,10 @@ struct CommandLine {
     bool printPrefs = false;
     bool help = false;
     std::string scene;  // "" = the game; "demo" = the engine's demo scene; "building" = a building preview
+
+    // Every scene --scene can name, the game first (it reads back as the empty `scene`). The fuzzer's
+    // check of the parser and its dictionary take their names from here too.
+    static constexpr std::array<std::string_view, 3> sceneNames{"game", "demo", "building"};
 
     // Fills the options from argv; returns an error message, or nothing on success.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

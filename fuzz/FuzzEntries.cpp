@@ -25,9 +25,11 @@
 namespace {
 
 constexpr FuzzEntries::Target targets[] = {
-    {"tagged_value", &FuzzEntries::TaggedValue},     {"stored_dictionary", &FuzzEntries::StoredDictionary},
-    {"game_data", &FuzzEntries::GameDataJson},       {"input_script", &FuzzEntries::InputScriptText},
-    {"command_line", &FuzzEntries::CommandLineArgs},
+    {"tagged_value", &FuzzEntries::TaggedValue},
+    {"stored_dictionary", &FuzzEntries::StoredDictionary},
+    {"game_data", &FuzzEntries::GameDataJson},
+    {"input_script", &FuzzEntries::InputScriptText},
+    {"command_line", &FuzzEntries::CommandLineArgs, &FuzzEntries::CommandLineWords},
 };
 
 // The text as a message can show it: control bytes escaped, long texts cut.
@@ -384,6 +386,27 @@ std::string FuzzEntries::CommandLineArgs(std::string_view input) {
     if (options.frames < -1) return fmt::format("accepted {} frames", options.frames);
     if (options.seconds != -1 && !(std::isfinite(options.seconds) && options.seconds >= 0))
         return fmt::format("accepted {} seconds", options.seconds);
-    if (!options.scene.empty() && options.scene != "demo") return "accepted the scene '" + Shown(options.scene) + "'";
+    // A scene of the parser's list other than the game, which reads as the empty name.
+    const auto& scenes = CommandLine::sceneNames;
+    if (!options.scene.empty() && std::find(scenes.begin() + 1, scenes.end(), options.scene) == scenes.end())
+        return "accepted the scene '" + Shown(options.scene) + "'";
     return {};
+}
+
+std::vector<std::string> FuzzEntries::CommandLineWords() {
+    return {CommandLine::sceneNames.begin(), CommandLine::sceneNames.end()};
+}
+
+std::string FuzzEntries::DictionaryLine(std::string_view word) {
+    std::string out = "\"";
+    for (const char c : word) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            out += fmt::format("\\{}", c);
+        else if (u < 0x20 || u >= 0x7F)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
+    }
+    return out + "\"";
 }

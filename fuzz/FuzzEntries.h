@@ -13,9 +13,12 @@ class FuzzEntries {
 public:
     // What the entry found wrong with the reader's answer; empty when every check held.
     using Entry = std::string (*)(std::string_view input);
+    // Words of a format that the program keeps in its own lists, for the fuzzer's dictionary.
+    using Words = std::vector<std::string> (*)();
     struct Target {
         std::string_view name;  // the fuzz program is fuzz_<name>; its inputs live in folders named <name>
         Entry run;
+        Words words = nullptr;  // added to the words of dict/<name>.dict; none when null
     };
 
     // Every target, in a fixed order.
@@ -33,6 +36,11 @@ public:
     static std::string InputScriptText(std::string_view input);
     // Command-line arguments, one per line.
     static std::string CommandLineArgs(std::string_view input);
+    // The command line's words from the parser's own lists: the scene names.
+    static std::vector<std::string> CommandLineWords();
+    // A word as a line of a libFuzzer dictionary: quoted, with quotes, backslashes and bytes outside
+    // printable ASCII escaped.
+    static std::string DictionaryLine(std::string_view word);
 
     // The input cut at each line break; a final line break ends the last line rather than opening an
     // empty one, so hand-written files read naturally.

@@ -13,11 +13,21 @@ namespace {
 const FuzzEntries::Target* target = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// With the argument --print-words (libFuzzer leaves "--" arguments alone) the program prints the words
+// its target takes from the program's own lists, one dictionary line each, and exits: run-fuzzers adds
+// them to the target's dictionary, so a list and the dictionary cannot drift apart.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     target = FuzzEntries::Find(GP_FUZZ_TARGET);
     if (!target) {
         std::fprintf(stderr, "no fuzz target named '%s'\n", GP_FUZZ_TARGET);
         std::abort();
+    }
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string((*argv)[i]) != "--print-words") continue;
+        if (target->words)
+            for (const std::string& word : target->words())
+                std::printf("%s\n", FuzzEntries::DictionaryLine(word).c_str());
+        std::exit(0);
     }
     return 0;
 }
