@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/RandomSource.h"
 #include "engine/World.h"
+#include "engine/assets/FolderAssets.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -57,6 +58,7 @@ Program::Program() = default;
 
 Program::~Program() {
     if (!finished_) Finish();
+    if (assets_) engine::Assets::SetCurrent(nullptr);
 }
 
 std::optional<int> Program::Start(const std::vector<std::string>& args) {
@@ -68,6 +70,10 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
         std::printf("%s\n", CommandLine::Usage().c_str());
         return 0;
     }
+
+    // Every file the game reads comes from the data folder installed beside the program.
+    assets_ = std::make_unique<engine::FolderAssets>(engine::Assets::DataFolderOf(engine::Platform::ProgramFolder()));
+    engine::Assets::SetCurrent(assets_.get());
 
     prefs_ = std::make_unique<engine::Prefs>();
     if (auto status = OpenStorage(options_, *prefs_)) return *status;

@@ -20,6 +20,7 @@
 #include "app/CommandLine.h"
 
 namespace engine {
+class FolderAssets;
 class Platform;
 class Prefs;
 class Renderer;
@@ -59,6 +60,7 @@ private:
     bool ShouldStop() const;
 
     CommandLine options_;
+    std::unique_ptr<engine::FolderAssets> assets_;
     std::unique_ptr<engine::Prefs> prefs_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Platform> platform_;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/assets/Assets.h"
 
 namespace {
 
@@ -18,10 +18,15 @@ std::optional<std::string>& CachedResources() {
     return resources;
 }
 
-bool FileExists(const std::string& path) {
+// Files are read through the engine's asset reader. The streaming folder may be relative to the
+// working folder, so the reader is given the absolute path; messages keep the path as the folder reads.
+std::string AssetName(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
 }
+
+bool FileExists(const std::string& path) { return engine::Assets::Current().Exists(AssetName(path)); }
 
 std::string Join(std::string_view a, std::string_view b) {
     std::string out(a);
@@ -66,15 +71,13 @@ std::string FileLoader::LoadFile(std::string_view fileName, std::string_view ext
         engine::Log::Error("[FILE LOADER] ERROR: file not found at path '" + path + "', returning empty string.");
         return std::string();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    engine::AssetRead file = engine::Assets::Current().Read(AssetName(path));
+    if (!file) {
         engine::Log::Error("[FILE LOADER] ERROR: file at path '" + path +
                            "' could not be read, returning empty string.");
         return std::string();
     }
-    std::string content = std::move(text).str();
+    std::string content = std::move(file.bytes);
     engine::Log::Info("[FILE LOADER] Loaded file at '" + path + "':\n" + content);
     return content;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/WavFile.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // Largest clip OpenAL takes in one buffer (its sizes are signed 32-bit byte counts).
 constexpr std::size_t maxSampleCount = static_cast<std::size_t>(INT_MAX) / 2;
-constexpr std::uint64_t maxFileBytes = 1ull << 30;
 
 const char* CheckFormat(std::size_t sampleCount, int channels, int sampleRate) {
     if (channels != 1 && channels != 2) return "only mono and stereo are supported";
@@ -84,27 +84,26 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<c
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be opened.");
-        return nullptr;
+    const AssetRead file = Assets::Current().Read(path);
+    switch (file.result) {
+        case AssetRead::Result::Read:
+            break;
+        case AssetRead::Result::Missing:
+            Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be opened.");
+            return nullptr;
+        case AssetRead::Result::NotAFile:
+        case AssetRead::Result::TooLarge:
+            Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be read: " +
+                       (file.result == AssetRead::Result::NotAFile ? "it is not a regular file." : "it is too large."));
+            return nullptr;
+        case AssetRead::Result::Unreadable:
+            Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be read.");
+            return nullptr;
     }
-    std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxFileBytes) {
-        Log::Error("[AUDIO] The WAV file \"" + path +
-                   "\" cannot be read: " + (size < 0 ? "it is not a regular file." : "it is too large."));
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!bytes.empty()) file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (!file) {
-        Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be read.");
-        return nullptr;
-    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
     WavFile::Pcm pcm;
     std::string error;
-    if (!WavFile::Decode(bytes, pcm, error)) {
+    if (!WavFile::Decode(std::span<const std::uint8_t>(data, file.bytes.size()), pcm, error)) {
         Log::Error("[AUDIO] The WAV file \"" + path + "\" cannot be read: " + error + ".");
         return nullptr;
     }

@@ -22,7 +22,8 @@ public:
     // Floats from -1 to 1, interleaved; values outside are clamped.
     static std::shared_ptr<AudioClip> FromFloats(std::string name, std::span<const float> interleaved, int channels,
                                                  int sampleRate);
-    // A 16-bit PCM WAV file; the clip is named after the file without folder and extension. An unreadable,
+    // A 16-bit PCM WAV file, read through Assets (a name in the data folder or an absolute path); the
+    // clip is named after the file without folder and extension. An unreadable,
     // malformed or unsupported file logs an "[AUDIO] " error and gives nullptr.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
     static std::shared_ptr<AudioClip> FromWavBytes(std::string name, std::span<const std::uint8_t> bytes);

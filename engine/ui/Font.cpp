@@ -4,10 +4,9 @@
 #include <stb/stb_truetype.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
+#include "engine/assets/Assets.h"
 #include "engine/ui/SharedUiAtlas.h"
 
 namespace engine {
@@ -19,8 +18,9 @@ struct Font::FaceInfo {
 namespace {
 
 std::string& FontPath(Font::Style style) {
-    static std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // Shipped in the data folder (copied there by the build).
+    static std::string regular = "fonts/DejaVuSans.ttf";
+    static std::string bold = "fonts/DejaVuSans-Bold.ttf";
     return style == Font::Style::Bold ? bold : regular;
 }
 
@@ -38,8 +38,8 @@ Font& Font::Get(Style style) {
 }
 
 Font::Font(const std::string& path) : face_(std::make_unique<FaceInfo>()) {
-    std::ifstream file(path, std::ios::binary);
-    if (file) data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const AssetRead file = Assets::Current().Read(path);
+    if (file) data_.assign(file.bytes.begin(), file.bytes.end());
     if (data_.empty()) {
         Log::Error("[UI] Font file could not be read: " + path);
         return;

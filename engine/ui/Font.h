@@ -29,7 +29,8 @@ public:
 
     static Font& Get(Style style);
     static Font& Get(bool bold) { return Get(bold ? Style::Bold : Style::Regular); }
-    // Where a face is read from; takes effect when the face is first used.
+    // The asset a face is read from ("fonts/DejaVuSans.ttf" in the data folder by default); takes
+    // effect when the face is first used.
     static void SetFontFile(Style style, std::string path);
 
     static constexpr float rasterEm = 48.0f;  // em size in texels of the distance-field glyphs

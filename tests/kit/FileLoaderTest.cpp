@@ -12,6 +12,7 @@
 #include "StreamingFolderFixture.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/assets/MemoryAssets.h"
 #include "support/OrdinaryUser.h"
 
 namespace {
@@ -107,6 +108,20 @@ TEST_F(FileLoaderTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_THROW(FileLoader::SaveSave("slot", "new"), fs::filesystem_error);
     fs::permissions(root / "Saves", fs::perms::owner_all);
     EXPECT_EQ(Read(root / "Saves/slot.json"), "old");
+}
+
+TEST_F(FileLoaderTest, DataFilesAreReadThroughTheEnginesAssetReader) {
+    engine::MemoryAssets memory;
+    memory.Add(Folder() + "Database/levels.json", "[1, 2]");
+    engine::Assets::SetCurrent(&memory);
+    LogCapture log;
+    EXPECT_TRUE(FileLoader::JsonExists("levels"));
+    EXPECT_EQ(FileLoader::LoadJson("levels"), "[1, 2]");
+    FileLoader::SaveJson("written", "{}");  // on disk, where the memory reader does not look
+    EXPECT_FALSE(FileLoader::JsonExists("written"));
+    engine::Assets::SetCurrent(nullptr);
+    EXPECT_TRUE(FileLoader::JsonExists("written"));
+    EXPECT_FALSE(FileLoader::JsonExists("levels"));
 }
 
 }  // namespace
