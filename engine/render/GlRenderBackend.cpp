@@ -1,8 +1,6 @@
 // GlRenderBackend: programs, the shared scene geometry and item texture, interface passes, read-back.
 #include "engine/render/GlRenderBackend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/GlApi.h"
 #include "engine/Log.h"
 #include "engine/render/ShaderSources.h"
 

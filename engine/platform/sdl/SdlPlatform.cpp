@@ -2,13 +2,13 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/Application.h"
+#include "engine/GlApi.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
