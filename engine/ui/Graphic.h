@@ -33,6 +33,9 @@ public:
 
     // Writes the graphic in its own local frame (ctx carries the matrix); rect is its rectangle.
     virtual void Populate(const UiDrawContext& ctx, const engine::Rect& rect) = 0;
+    // In frames that draw nothing (headless): keeps up whatever Populate would have worked out
+    // besides geometry, such as a text's lines.
+    virtual void Refresh(const engine::Rect&) {}
     // What a layout group that controls sizes gives it (canvas units); negative: no preference.
     virtual glm::vec2 PreferredSize() const { return {-1.0f, -1.0f}; }
 

@@ -59,6 +59,7 @@ public:
     float PreferredWidth() const;
 
     void Populate(const UiDrawContext& ctx, const engine::Rect& rect) override;
+    void Refresh(const engine::Rect& rect) override { Relayout(rect); }
     // The laid-out glyphs of the last draw, in the rectangle's frame (tests, hit areas of words).
     const std::vector<GlyphQuad>& Glyphs() const { return glyphs_; }
 

@@ -62,6 +62,10 @@ void UiSystem::Visit(Node* node, const Rect& parentRect, float alpha, bool inter
         const bool culled = clip.enabled && !clip.screen.Overlaps(rt->ScreenRect());
         for (Graphic* g : parts.graphics) {
             if (culled || !g->Enabled() || g->IsDestroyed()) continue;
+            if (!geometry_) {
+                g->Refresh(rect);
+                continue;
+            }
             ctx_.SetMatrix(node->LocalToWorld());
             ctx_.alpha = alpha;
             const std::size_t before = canvasList_.vertices.size();
@@ -109,6 +113,10 @@ void UiSystem::OnUi(World& world) {
     // 3. Draw every canvas in order, laying out again what the handlers changed.
     canvasList_.Clear();
     building_ = Stats();
+    // Geometry is made only for a renderer that puts it on screen (or for whoever reads the lists
+    // when there is no renderer at all).
+    const Renderer* renderer = Renderer::Current();
+    geometry_ = !renderer || renderer->DrawsPixels();
     Canvas* canvases[kMaxCanvases];
     const int n = Canvas::SortedRoots(*world_, canvases, kMaxCanvases);
     for (int i = 0; i < n; ++i) {
@@ -143,7 +151,7 @@ void UiSystem::OnSceneUnloading(World& world) {
 }
 
 void UiSystem::Submit(const UiDrawList& list) {
-    if (list.indices.empty()) return;
+    if (!geometry_ || list.indices.empty()) return;
     if (Renderer* renderer = Renderer::Current()) renderer->SubmitUi(list, SharedUiAtlas::Atlas());
 }
 

@@ -2,7 +2,8 @@
 // canvas over the screen, lays the canvases out (anchors, layout groups), lets the event system
 // dispatch pointer events, then draws all canvases in sorting and hierarchy order into one draw list
 // (one draw call per clip change) and hands it to the renderer; after the immediate-mode pass it
-// hands over the Gui overlay. main() and tests own one per world:
+// hands over the Gui overlay. With a renderer that draws no pixels (headless) the draw pass still
+// runs transitions and text layout but makes no vertices. main() and tests own one per world:
 //     engine::UiSystem ui(world);
 #pragma once
 
@@ -65,6 +66,7 @@ private:
     Stats stats_;
     Stats building_;
     float frameDelta_ = 0.0f;
+    bool geometry_ = true;  // this frame's draw pass makes vertices
 };
 
 }  // namespace engine
