@@ -47,8 +47,10 @@ std::uint32_t AudioDevice::ContextGeneration() { return currentGeneration; }
 
 void AudioDevice::Open() {
     if (IsOpen()) return;
+    // A headless run has nobody listening: its sources are timed by the clock, exactly as they
+    // would play, without mixing samples (tests that read the mix open the loopback device).
     if (Application::IsHeadless())
-        OpenLoopback();
+        OpenSilent();
     else
         OpenSpeaker();
 }

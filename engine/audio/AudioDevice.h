@@ -1,5 +1,6 @@
 // AudioDevice: the process's one sound output — the default OpenAL device with a sound card, else
-// OpenAL's loopback device mixed by the frame clock (exact game-time playback, readable samples).
+// OpenAL's loopback device mixed by the frame clock (exact game-time playback, readable samples);
+// headless runs time their sources by the clock without mixing.
 // Process-wide (Shared()); a WorldSystem that mixes each frame in OnEndOfFrame.
 #pragma once
 
@@ -34,7 +35,7 @@ public:
     // Buffers and sources made under one value are invalid under any other.
     static std::uint32_t ContextGeneration();
 
-    // Opens the output unless one is open: headless runs mix on the loopback device; otherwise the
+    // Opens the output unless one is open: headless runs are silent (timed, not mixed); otherwise the
     // default sound device, falling back to the loopback device with an "[AUDIO] " warning given once
     // per process. A sound device that disconnects later is replaced the same way.
     void Open();

@@ -24,11 +24,17 @@ protected:
 
 }  // namespace
 
-TEST_F(AudioDeviceTest, AHeadlessRunMixesOnTheLoopbackDeviceWithoutComplaint) {
-    MakeSource(audiotest::Tone(0.5));  // the first source opens the device
-    EXPECT_EQ(Device().CurrentOutput(), Output::Loopback);
+TEST_F(AudioDeviceTest, AHeadlessRunTimesItsSoundsWithoutMixingOrComplaint) {
+    engine::AudioSource* source = MakeSource(audiotest::Tone(0.5));  // the first source opens the device
+    EXPECT_EQ(Device().CurrentOutput(), Output::Silent);
     EXPECT_EQ(Device().SampleRate(), AudioDevice::DefaultSampleRate);
-    EXPECT_NE(AudioDevice::ContextGeneration(), 0u);
+    EXPECT_EQ(AudioDevice::ContextGeneration(), 0u);  // no OpenAL context at all
+    source->Play();
+    tw.Step(15);  // a quarter second at 60 frames a second
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_TRUE(Device().LastBlock().empty());
+    tw.Step(16);
+    EXPECT_FALSE(source->IsPlaying());
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -97,6 +103,7 @@ TEST_F(AudioDeviceTest, EveryFrameAdvancesExactlyItsSamplesWithoutDrift) {
 }
 
 TEST_F(AudioDeviceTest, TheWorldsFramesDriveTheMix) {
+    Device().OpenLoopback();
     MakeSource(audiotest::Tone(0.5));
     tw.Step(60);
     EXPECT_EQ(Device().FramesAdvanced(), 48000u);

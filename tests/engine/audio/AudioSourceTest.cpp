@@ -352,7 +352,11 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(Output::Loo
 // ---- what the loopback mix holds ------------------------------------------------------------------
 
 namespace {
-class AudioMixTest : public audiotest::AudioFixture {};
+// These read the mixed samples: they mix on the loopback device, as a headless run does not.
+class AudioMixTest : public audiotest::AudioFixture {
+protected:
+    AudioMixTest() { Device().OpenLoopback(); }
+};
 }  // namespace
 
 TEST_F(AudioMixTest, VolumeMuteAndListenerShapeTheMixedSamples) {
