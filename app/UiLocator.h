@@ -10,7 +10,8 @@
 #include "engine/World.h"
 
 namespace UiLocator {
-// The first node of that name that is active in the hierarchy, or any node of that name.
+// The first node of that name that is active in the hierarchy, or any node of that name; remembered
+// while it lives and keeps its name (the interface names its nodes uniquely).
 engine::Node* Find(engine::World& world, std::string_view name);
 // Screen centre (pixels, bottom-left origin) of the named node's rectangle; none when it has none.
 std::optional<glm::vec2> Centre(engine::World& world, std::string_view name);
