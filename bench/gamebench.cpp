@@ -310,6 +310,9 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
     payment.Report("payment");
     purchase.Report("purchase");
     std::printf("draw_calls=%.1f\n", drawFrames ? static_cast<double>(drawCalls) / drawFrames : 0.0);
+    const engine::RenderStats& last = rig.renderer->Stats();
+    std::printf("renderers_drawn=%d\nrenderers_culled=%d\nsubmeshes_drawn=%d\ntriangles=%d\n", last.renderersDrawn,
+                last.renderersCulled, last.submeshesDrawn, last.triangles);
     if (!headless) PacedShownAndHidden(rig);
     return 0;
 }
