@@ -4,73 +4,157 @@
 #include <array>
 
 #include "app/UiLocator.h"
+#include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Game.h"
+#include "game/Level.h"
 #include "game/Player.h"
 #include "game/UpgradeProgress.h"
 #include "input/GameInput.h"
 
-void Autoplay::TapAt(glm::vec2 position) { finger_.Press(position); }
+namespace {
+
+struct Offer {
+    const char* button;
+    float (*cost)(int level);
+    int (Player::*level)() const;
+};
+const Offer speedOffer{"btn_speed", &UpgradeProgress::SpeedCost, &Player::SpeedLvl};
+const Offer moneyOffer{"btn_money", &UpgradeProgress::MoneyCost, &Player::MoneyLvl};
+const Offer unitOffer{"btn_units", &UpgradeProgress::UnitCost, &Player::UnitLvl};
+const std::array<const Offer*, 3> offers = {&speedOffer, &moneyOffer, &unitOffer};
+
+// Every painter the building has room for is hired.
+bool PaintersFull(const Player& player) {
+    const Level* building = Game::Level();
+    return building && player.UnitLvl() >= static_cast<int>(building->PaintProgress().size());
+}
+
+}  // namespace
+
+Autoplay::Autoplay(BotStyle style, std::uint32_t seed) : style_(style), random_(seed) {}
+
+double Autoplay::TapSpacing(BotStyle style) {
+    switch (style) {
+        case BotStyle::Idle:
+            return 0.0;
+        case BotStyle::Tapper:
+            return 0.2;
+        default:
+            return 1.0;
+    }
+}
+
+bool Autoplay::PaintingStalled() {
+    const Player* player = Game::Player();
+    const Level* building = Game::Level();
+    if (!player || !building) return false;
+    bool unpainted = false;
+    for (const Level::PaintSection& s : building->PaintProgress()) {
+        if (s.Paint() >= 1.0f) continue;
+        if (s.index < player->UnitLvl()) return false;  // a painter is on it or on the way
+        unpainted = true;
+    }
+    return unpainted;
+}
+
+bool Autoplay::EconomyFrozen() {
+    const Player* player = Game::Player();
+    if (!player || Game::StateCurrent() != Game::State::Play || !PaintingStalled()) return false;
+    if (player->XP() >= 1.0f) return false;
+    // Painting has stalled, so the building has room for another painter.
+    for (const Offer* o : offers)
+        if (o->cost((player->*o->level)()) <= player->Money()) return false;
+    return true;
+}
 
 bool Autoplay::Press(engine::World& world, const char* name) {
     if (!UiLocator::Pressable(world, name)) return false;
     std::optional<glm::vec2> centre = UiLocator::Centre(world, name);
     if (!centre) return false;
-    TapAt(*centre);
+    finger_.Press(*centre);
     return true;
 }
 
-bool Autoplay::TapBuilding(engine::World& world) {
-    // The middle of the screen shows the building; step aside from any interface in the way.
+bool Autoplay::TapBuilding() {
+    // The middle of the screen shows the building; step aside from any interface in the way. A little
+    // jitter keeps the taps from landing on one pixel.
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
+    const glm::vec2 jitter(random_.Range(-0.04f, 0.04f) * w, random_.Range(-0.04f, 0.04f) * h);
     const std::array<glm::vec2, 4> spots = {glm::vec2(0.5f * w, 0.5f * h), glm::vec2(0.5f * w, 0.6f * h),
                                             glm::vec2(0.35f * w, 0.45f * h), glm::vec2(0.65f * w, 0.55f * h)};
     engine::EventSystem* events = engine::EventSystem::Current();
-    for (glm::vec2 p : spots) {
+    for (glm::vec2 spot : spots) {
+        const glm::vec2 p = spot + jitter;
         if (events && events->IsPointerOverUi(p)) continue;
-        TapAt(p);
+        finger_.Press(p);
         return true;
     }
     return false;
 }
 
 bool Autoplay::BuyCheapest(engine::World& world) {
-    ::Player* player = Game::Player();
+    const Player* player = Game::Player();
     if (!player) return false;
-    struct Offer {
-        const char* button;
-        float cost;
-    };
-    const std::array<Offer, 3> offers = {Offer{"btn_speed", UpgradeProgress::SpeedCost(player->SpeedLvl())},
-                                         Offer{"btn_money", UpgradeProgress::MoneyCost(player->MoneyLvl())},
-                                         Offer{"btn_units", UpgradeProgress::UnitCost(player->UnitLvl())}};
     const Offer* best = nullptr;
-    for (const Offer& o : offers)
-        if (o.cost <= player->Money() && UiLocator::Pressable(world, o.button) && (!best || o.cost < best->cost))
-            best = &o;
+    float bestCost = 0.0f;
+    for (const Offer* o : offers) {
+        const float cost = o->cost((player->*o->level)());
+        if (cost <= player->Money() && UiLocator::Pressable(world, o->button) && (!best || cost < bestCost)) {
+            best = o;
+            bestCost = cost;
+        }
+    }
     return best && Press(world, best->button);
+}
+
+bool Autoplay::Buy(engine::World& world) {
+    const Player* player = Game::Player();
+    if (!player) return false;
+    switch (style_) {
+        case BotStyle::Speed:
+        case BotStyle::Income:
+            // Saves for its one upgrade. When the building has stopped it hires a painter, or, short of
+            // one, buys whatever it can: every purchase brings experience, and a level-up brings money.
+            if (Press(world, style_ == BotStyle::Speed ? speedOffer.button : moneyOffer.button)) return true;
+            return PaintingStalled() && (Press(world, unitOffer.button) || BuyCheapest(world));
+        case BotStyle::Painters:
+            if (!PaintersFull(*player)) return Press(world, unitOffer.button);
+            return BuyCheapest(world);
+        default:
+            return BuyCheapest(world);
+    }
 }
 
 void Autoplay::OnPlatformEvents(engine::World& world) {
     if (finger_.LiftIfPending()) return;  // every press is lifted on the next frame, like a quick tap
-    double now = world.Clock().UnscaledTime();
-    if (now < nextAction_) return;
-
-    bool acted = Press(world, "btn_nextBuilding") || Press(world, "btn_collect") || Press(world, "btn_levelUp");
-    Game::State state = Game::StateCurrent();
-    if (!acted && state == Game::State::LevelInit) {
-        ::GameInput* input = Game::GameInput();
-        if (input && !input->TapToStart() && UiLocator::Pressable(world, "img_tapToStart")) acted = TapBuilding(world);
+    const double now = world.Clock().UnscaledTime();
+    const Game::State state = Game::StateCurrent();
+    if (EconomyFrozen()) {
+        engine::Log::Warning(
+            "[BOT] Nothing can change any more: no painter is painting, nothing is affordable and no level-up "
+            "is due. Stopping.");
+        engine::Application::Quit();
+        return;
     }
-    if (!acted && state == Game::State::Play) {
-        acted = BuyCheapest(world);
-        if (!acted && now >= nextTap_) {
-            acted = TapBuilding(world);
-            if (acted) nextTap_ = now + tapSpacing;
+
+    if (now >= nextAction_) {
+        bool acted = Press(world, "btn_nextBuilding") || Press(world, "btn_collect") || Press(world, "btn_levelUp");
+        if (!acted && state == Game::State::LevelInit) {
+            ::GameInput* input = Game::GameInput();
+            if (input && !input->TapToStart() && UiLocator::Pressable(world, "img_tapToStart")) acted = TapBuilding();
+        }
+        if (!acted && state == Game::State::Play) acted = Buy(world);
+        if (acted) {
+            nextAction_ = now + actionSpacing;
+            return;
         }
     }
-    if (acted) nextAction_ = now + actionSpacing;
+    const double spacing = TapSpacing(style_);
+    if (state == Game::State::Play && spacing > 0.0 && now >= nextTap_ && TapBuilding())
+        nextTap_ = now + spacing * random_.Range(0.8f, 1.2f);
 }

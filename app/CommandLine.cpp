@@ -36,9 +36,11 @@ std::string SceneNames(std::string_view separator, std::string_view last, std::s
 }  // namespace
 
 std::string CommandLine::Usage() {
-    return "usage: gondola [--headless] [--size WxH] [--autoplay] [--levels N] [--frames N] [--seconds S]\n"
-           "               [--data-dir DIR] [--streaming-dir DIR] [--seed N] [--input FILE] [--dump FILE]\n"
-           "               [--screenshot FILE] [--print-prefs] [--scene " +
+    return "usage: gondola [--headless] [--size WxH] [--autoplay] [--bot-style " + BotStyles::Names() +
+           "]\n"
+           "               [--levels N] [--frames N] [--seconds S] [--data-dir DIR] [--streaming-dir DIR]\n"
+           "               [--seed N] [--input FILE] [--dump FILE] [--screenshot FILE] [--balance-csv FILE]\n"
+           "               [--print-prefs] [--scene " +
            SceneNames("|", "|", "") + "] [--help]";
 }
 
@@ -92,6 +94,15 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (auto e = value(out.dumpFile)) return e;
         } else if (a == "--screenshot") {
             if (auto e = value(out.screenshotFile)) return e;
+        } else if (a == "--balance-csv") {
+            if (auto e = value(out.balanceCsv)) return e;
+            if (out.balanceCsv.empty()) return "--balance-csv wants a file";
+        } else if (a == "--bot-style") {
+            if (auto e = value(v)) return e;
+            std::optional<BotStyle> style = BotStyles::Parse(v);
+            if (!style) return "--bot-style wants one of " + BotStyles::Names() + ", not '" + v + "'";
+            out.botStyle = *style;
+            out.autoplay = true;  // a style is a way for the bot to play
         } else if (a == "--scene") {
             if (auto e = value(out.scene)) return e;
             if (std::find(sceneNames.begin(), sceneNames.end(), out.scene) == sceneNames.end())

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BotStyle.h"
+
 struct CommandLine {
     bool headless = false;
     int width = 0;  // 0 = the mode's default
@@ -23,9 +25,11 @@ struct CommandLine {
     std::string inputFile;
     std::string dumpFile;
     std::string screenshotFile;
+    std::string balanceCsv;  // where to write the economy's time series of the run
     bool printPrefs = false;
     bool help = false;
     std::string scene;  // "" = the game; "demo" = the engine's demo scene; "building" = a building preview
+    BotStyle botStyle = BotStyle::Current;  // how the bot plays; naming one turns the bot on
 
     // Every scene --scene can name, the game first (it reads back as the empty `scene`). The fuzzer's
     // check of the parser and its dictionary take their names from here too.

@@ -7,6 +7,7 @@
 #include "app/Program.h"
 
 #include "app/Autoplay.h"
+#include "app/BalanceRecorder.h"
 #include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/InputScript.h"
@@ -93,6 +94,15 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    if (!options_.balanceCsv.empty()) {
+        recorder_ = std::make_unique<BalanceRecorder>(options_.balanceCsv);
+        if (!recorder_->Ok()) {
+            std::fprintf(stderr, "gondola: cannot write the balance CSV '%s'\n", options_.balanceCsv.c_str());
+            recorder_.reset();
+            engine::Prefs::SetCurrent(nullptr);
+            return 2;
+        }
+    }
     if (options_.seed) engine::RandomSource::Shared().Seed(*options_.seed);
 
     world_ = std::make_unique<engine::World>();
@@ -116,8 +126,12 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
         world_->AddSystem(player_.get());
     }
     if (options_.autoplay) {
-        bot_ = std::make_unique<Autoplay>();
+        bot_ = std::make_unique<Autoplay>(options_.botStyle, options_.seed.value_or(engine::RandomSource::DefaultSeed));
         world_->AddSystem(bot_.get());
+    }
+    if (recorder_) {
+        recorder_->Watch(*monitor_);
+        world_->AddSystem(recorder_.get());
     }
 
     RegisterScenes(*world_, options_);
@@ -165,6 +179,13 @@ int Program::Finish() {
     }
 
     if (!options_.dumpFile.empty() && !WriteSceneDump(*world_, options_.dumpFile) && status_ == 0) status_ = 1;
+    if (recorder_) {
+        world_->RemoveSystem(recorder_.get());
+        if (!recorder_->Finish(*world_) && status_ == 0) {
+            std::fprintf(stderr, "gondola: writing the balance CSV '%s' failed\n", options_.balanceCsv.c_str());
+            status_ = 1;
+        }
+    }
     const std::string summary = monitor_->Summary(*world_);
     if (bot_) world_->RemoveSystem(bot_.get());
     if (player_) world_->RemoveSystem(player_.get());
@@ -180,6 +201,7 @@ int Program::Finish() {
     platform_.reset();
     if (options_.headless) std::fprintf(stderr, "%s\n", summary.c_str());
     bot_.reset();
+    recorder_.reset();
     player_.reset();
     monitor_.reset();
     world_.reset();

@@ -28,6 +28,7 @@ class UiSystem;
 class World;
 }  // namespace engine
 class Autoplay;
+class BalanceRecorder;
 class InputScript;
 class RunMonitor;
 
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<RunMonitor> monitor_;
     std::unique_ptr<InputScript> player_;
     std::unique_ptr<Autoplay> bot_;
+    std::unique_ptr<BalanceRecorder> recorder_;
     long long frame_ = 0;
     int status_ = 0;
     bool shotTaken_ = false;
