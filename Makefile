@@ -1,5 +1,5 @@
 # The README's commands: `make play` and `make test`, and their friends.
-.PHONY: play test build release debug bench soak fuzz deps clean
+.PHONY: play test build release debug bench soak fuzz balance deps clean
 
 ASAN_OPTIONS ?= detect_leaks=1
 export ASAN_OPTIONS
@@ -38,6 +38,12 @@ soak: release
 	cmake --build build/soak-asan --target gondola
 	@scripts/soak --rounds $(SOAK_ROUNDS) --levels $(SOAK_LEVELS) --gondola build/release/gondola \
 		--asan-gondola build/soak-asan/gondola
+
+# The economy as the bot plays it in every style: a Markdown page, the time series and plots in
+# build/balance. BALANCE_ARGS passes options on (for example --seeds 1 --levels 4 --jobs 4).
+balance: release
+	@scripts/install-deps balance
+	@scripts/balance --gondola build/release/gondola --out build/balance $(BALANCE_ARGS)
 
 # libFuzzer programs built with clang; each runs FUZZ_SECONDS (default 30), then one summary line each.
 FUZZ_SECONDS ?= 30

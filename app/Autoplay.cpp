@@ -120,8 +120,8 @@ bool Autoplay::Buy(engine::World& world) {
         case BotStyle::Income:
             // Saves for its one upgrade. When the building has stopped it hires a painter, or, short of
             // one, buys whatever it can: every purchase brings experience, and a level-up brings money.
-            if (Press(world, style_ == BotStyle::Speed ? speedOffer.button : moneyOffer.button)) return true;
-            return PaintingStalled() && (Press(world, unitOffer.button) || BuyCheapest(world));
+            if (PaintingStalled()) return Press(world, unitOffer.button) || BuyCheapest(world);
+            return Press(world, style_ == BotStyle::Speed ? speedOffer.button : moneyOffer.button);
         case BotStyle::Painters:
             if (!PaintersFull(*player)) return Press(world, unitOffer.button);
             return BuyCheapest(world);

@@ -100,7 +100,9 @@ void BalanceRecorder::OnEndOfFrame(engine::World& world) {
     const bool frozen = Autoplay::EconomyFrozen();
     if (frozen && !frozen_) pending_.push_back({"frozen"});
     frozen_ = frozen;
-    if (now >= nextTick_) {
+    // Ticks wait for the player's stored progress: before LevelInit a new scene's player still holds
+    // its starting values.
+    if (now >= nextTick_ && Game::StateCurrent() >= Game::State::LevelInit) {
         pending_.push_back({"tick"});
         while (nextTick_ <= now) nextTick_ += tickSpacing;
     }

@@ -31,9 +31,9 @@ std::string RunMonitor::Summary(const engine::World& world) const {
     float money = p ? p->Money() : 0.0f;
     float xp = p ? p->XP() : 0.0f;
     return fmt::format(
-        "summary: levels_won={} building={} buildings={} money={} player_level={} speed_level={} money_level={} "
-        "unit_level={} xp={} frames={}",
-        levelsWon_, Game::Hub() ? Game::LevelCurrent() : 0, Game::Hub() ? Game::Hub()->levels.size() : 0, money,
-        p ? p->PlayerLevel() : 0, p ? p->SpeedLvl() : 0, p ? p->MoneyLvl() : 0, p ? p->UnitLvl() : 0, xp,
-        const_cast<engine::World&>(world).Clock().FrameCount());
+        "summary: levels_won={} building={} money={} player_level={} speed_level={} money_level={} "
+        "unit_level={} xp={} frames={} buildings={}",
+        levelsWon_, Game::Hub() ? Game::LevelCurrent() : 0, money, p ? p->PlayerLevel() : 0, p ? p->SpeedLvl() : 0,
+        p ? p->MoneyLvl() : 0, p ? p->UnitLvl() : 0, xp, const_cast<engine::World&>(world).Clock().FrameCount(),
+        Game::Hub() ? Game::Hub()->levels.size() : 0);
 }

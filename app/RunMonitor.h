@@ -15,7 +15,8 @@ public:
 
     int LevelsWon() const { return levelsWon_; }
     bool Done() const { return levelsToWin_ >= 0 && levelsWon_ >= levelsToWin_; }
-    // "summary: levels_won=N building=I buildings=B money=M player_level=L speed_level=S money_level=K unit_level=U xp=X frames=F"
+    // "summary: levels_won=N building=I money=M player_level=L speed_level=S money_level=K unit_level=U xp=X
+    // frames=F buildings=B" (B: how many buildings the game has)
     std::string Summary(const engine::World& world) const;
 
 private:

@@ -49,6 +49,9 @@ TEST(CommandLineTest, RejectsBadOptionsWithAClearMessage) {
         {{"--size", "0x100"}, "--size wants WxH in pixels (for example 1080x1920), not '0x100'"},
         {{"--seed", "-3"}, "--seed wants a whole number from 0 to 4294967295, not '-3'"},
         {{"--data-dir", ""}, "--data-dir wants a folder"},
+        {{"--bot-style", "lazy"}, "--bot-style wants one of current|idle|tapper|speed|income|painters, not 'lazy'"},
+        {{"--bot-style"}, "option --bot-style needs a value"},
+        {{"--balance-csv", ""}, "--balance-csv wants a file"},
     };
     for (const Case& c : cases) {
         CommandLine o;
@@ -56,4 +59,20 @@ TEST(CommandLineTest, RejectsBadOptionsWithAClearMessage) {
         ASSERT_TRUE(error) << c.args[0];
         EXPECT_EQ(*error, c.message);
     }
+}
+
+TEST(CommandLineTest, EveryBotStyleParsesAndTurnsTheBotOn) {
+    for (BotStyle style :
+         {BotStyle::Current, BotStyle::Idle, BotStyle::Tapper, BotStyle::Speed, BotStyle::Income, BotStyle::Painters}) {
+        CommandLine o;
+        const std::string name(BotStyles::Name(style));
+        auto error = ParseArgs({"--bot-style", name, "--balance-csv", "run.csv"}, o);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(o.botStyle, style) << name;
+        EXPECT_TRUE(o.autoplay) << name;
+        EXPECT_EQ(o.balanceCsv, "run.csv");
+    }
+    CommandLine plain;
+    ASSERT_FALSE(ParseArgs({"--autoplay"}, plain));
+    EXPECT_EQ(plain.botStyle, BotStyle::Current);
 }
