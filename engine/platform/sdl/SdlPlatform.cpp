@@ -165,7 +165,10 @@ bool SdlPlatform::Open(const PlatformOptions& options, bool offscreen, std::stri
     ApplySwapInterval();
     Input::SetTouchSupported(SDL_GetNumTouchDevices() > 0);
     Application::SetHeadless(options.headless);
-    if (!offscreen_) haptics_ = SdlHaptics::Open();
+    if (!offscreen_) {
+        haptics_ = SdlHaptics::Open();
+        gyro_.Init();
+    }
     Log::Info(std::string("[PLATFORM] ") + (offscreen_ ? "Offscreen surface " : "Window ") +
               std::to_string(drawableWidth_) + "x" + std::to_string(drawableHeight_) + " on SDL's '" +
               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "' driver.");
@@ -229,6 +232,7 @@ void SdlPlatform::Present() {
 }
 
 void SdlPlatform::OnPlatformEvents(World& world) {
+    gyro_.Follow(Input::Gyro().enabled);
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, world);
 }
@@ -340,6 +344,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
             Input::InjectMouseWheel(d);
             break;
         }
+
+        case SDL_SENSORUPDATE:
+            SdlGyro::Apply(e.sensor);
+            break;
 
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -1,7 +1,8 @@
 // SdlPlatform: the desktop and device platform on SDL2 — a resizable, high-DPI aware window with an
 // OpenGL ES 3.0 context (desktop GL 3.3 core when ES is not offered), or SDL's offscreen driver for
-// a real GL context without a window. Turns SDL events into engine input, screen size, focus,
-// visibility and quit requests; paces frames with a sleeping FrameLimiter; presents.
+// a real GL context without a window. Turns SDL events into engine input (the gyroscope's readings
+// too), screen size, focus, visibility and quit requests; paces frames with a sleeping FrameLimiter;
+// presents.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlGyro.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -38,7 +40,7 @@ public:
     void OnPlatformEvents(World& world) override;
 
     // One SDL event into the engine: touches and the mouse (pixels from the bottom-left), wheel, keys,
-    // focus, size, visibility, quit. Public so that tests can feed events.
+    // gyroscope readings, focus, size, visibility, quit. Public so that tests can feed events.
     void HandleEvent(const SDL_Event& event, World& world);
 
     SDL_Window* Window() const { return window_; }
@@ -66,6 +68,7 @@ private:
     bool swapIntervalWorks_ = false;
     int refreshRate_ = 60;
     FrameLimiter limiter_;
+    SdlGyro gyro_;
 
     // SDL finger ids to engine finger ids (1 and up; 0 is the mouse).
     struct Finger {

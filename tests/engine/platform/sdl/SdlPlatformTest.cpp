@@ -1,6 +1,7 @@
 // SdlPlatform event translation, on SDL's offscreen driver: touches (normalised, top-left origin)
 // and the mouse become engine input in pixels from the bottom-left; focus reaches the components
-// and cancels held fingers; size, visibility and quit requests reach the engine.
+// and cancels held fingers; gyroscope readings become the engine's rotation rate; size, visibility
+// and quit requests reach the engine.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,8 +10,10 @@
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlGyro.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "support/TestWorld.h"
 
@@ -49,6 +52,15 @@ protected:
         e.tfinger.fingerId = id;
         e.tfinger.x = x;
         e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event Gyro(float x, float y, float z) {
+        SDL_Event e{};
+        e.type = SDL_SENSORUPDATE;
+        e.sensor.which = 3;
+        e.sensor.data[0] = x;
+        e.sensor.data[1] = y;
+        e.sensor.data[2] = z;
         return e;
     }
     static SDL_Event Window(Uint8 what, int a = 0, int b = 0) {
@@ -155,6 +167,44 @@ TEST_F(SdlPlatformTest, FocusVisibilityResizeAndQuit) {
     quit.type = SDL_QUIT;
     Send(quit);
     EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+// SDL's gyroscope reports radians per second about the device's axes, as the engine's rotation rate
+// holds them; the readings count only while the game has the gyroscope switched on.
+TEST_F(SdlPlatformTest, GyroscopeReadingsBecomeTheRotationRateWhileSwitchedOn) {
+    Input::Gyro().enabled = true;
+    struct Case {
+        glm::vec3 reading;  // SDL: pitch (x), yaw (y), roll (z)
+    };
+    const Case cases[] = {{{0.0f, 2.0f, 0.0f}}, {{-0.5f, 0.0f, 0.0f}}, {{0.25f, -1.5f, 3.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reading.x << ", " << c.reading.y << ", " << c.reading.z);
+        Send(Gyro(c.reading.x, c.reading.y, c.reading.z));
+        EXPECT_TRUE(Input::Gyro().available);
+        EXPECT_EQ(Input::Gyro().rotationRate, c.reading);
+    }
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Gyro().rotationRate, glm::vec3(0.25f, -1.5f, 3.0f)) << "the last reading holds until the next";
+
+    Input::Gyro().enabled = false;
+    Send(Gyro(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(Input::Gyro().rotationRate, glm::vec3(0.0f)) << "switched off, the gyroscope reads at rest";
+}
+
+// This machine, like every desktop, has no gyroscope: looking for one and switching it on change
+// nothing and say nothing.
+TEST_F(SdlPlatformTest, WithoutAGyroscopeNothingOpensAndNothingIsLogged) {
+    engine::LogCapture log;
+    engine::SdlGyro gyro;
+    gyro.Init();
+    gyro.Follow(true);
+    EXPECT_FALSE(gyro.IsOpen());
+    EXPECT_FALSE(Input::Gyro().available);
+    Input::Gyro().enabled = true;
+    platform.OnPlatformEvents(tw.world());
+    Input::BeginFrame();
+    EXPECT_EQ(Input::Gyro().rotationRate, glm::vec3(0.0f));
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(PlatformTest, HeadlessRunsWithoutWindowOrGpu) {
