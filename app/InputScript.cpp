@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -93,6 +95,16 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::vector
             a.from = {v[0], v[1]};
             a.to = {v[2], v[3]};
             a.duration = v[4];
+        } else if (verb == "key") {
+            // The desktop keys a player uses: Escape (the pause button), F (frame rate), Space.
+            static constexpr std::pair<std::string_view, engine::Key> keys[] = {
+                {"escape", engine::Key::Escape}, {"f", engine::Key::F}, {"space", engine::Key::Space}};
+            const auto* found = w.size() == 3 ? std::find_if(std::begin(keys), std::end(keys),
+                                                             [&](const auto& k) { return k.first == w[2]; })
+                                              : std::end(keys);
+            if (found == std::end(keys)) return fail("key wants one of escape, f, space");
+            a.kind = Kind::Key;
+            a.key = found->second;
         } else if (verb == "quit") {
             if (w.size() != 2) return fail("quit takes nothing more");
             a.kind = Kind::Quit;
@@ -154,6 +166,10 @@ void InputScript::Begin(engine::World& world, const Action& a) {
             drag_ = a;
             dragStart_ = world.Clock().Time();
             break;
+        case Kind::Key:
+            engine::Input::InjectKey(a.key, true);
+            keyHeld_ = a.key;
+            break;
         case Kind::Quit:
             engine::Application::Quit();
             break;
@@ -162,6 +178,10 @@ void InputScript::Begin(engine::World& world, const Action& a) {
 
 void InputScript::OnPlatformEvents(engine::World& world) {
     double now = world.Clock().Time();
+    if (keyHeld_ != engine::Key::Unknown) {
+        engine::Input::InjectKey(keyHeld_, false);
+        keyHeld_ = engine::Key::Unknown;
+    }
     // A press is always lifted on a later frame than the one it happened in.
     if (finger_.LiftIfPending()) return;
     if (dragging_) {

@@ -2,7 +2,7 @@
 // and played into the engine's input model frame by frame, in game time. Bug reports become replays.
 //
 //   <seconds> tap <x> <y> | tap <node-name> | down <x> <y> | move <x> <y> | up
-//   <seconds> drag <x1> <y1> <x2> <y2> <duration> | quit          (# starts a comment)
+//   <seconds> drag <x1> <y1> <x2> <y2> <duration> | key <escape|f|space> | quit   (# starts a comment)
 #pragma once
 
 #include <functional>
@@ -14,11 +14,12 @@
 #include <glm/vec2.hpp>
 
 #include "app/TapFinger.h"
+#include "engine/Input.h"
 #include "engine/World.h"
 
 class InputScript : public engine::WorldSystem {
 public:
-    enum class Kind { Tap, TapNode, Down, Move, Up, Drag, Quit };
+    enum class Kind { Tap, TapNode, Down, Move, Up, Drag, Key, Quit };
     struct Action {
         double time = 0;
         Kind kind = Kind::Tap;
@@ -26,6 +27,7 @@ public:
         glm::vec2 to{0};
         double duration = 0;
         std::string node;
+        engine::Key key = engine::Key::Unknown;  // for Key: pressed, released on the next frame
         int line = 0;
     };
 
@@ -50,6 +52,7 @@ private:
     std::size_t next_ = 0;
     TapFinger finger_{fingerId};  // a tap's lift comes on the frame after its press
     bool dragging_ = false;
+    engine::Key keyHeld_ = engine::Key::Unknown;  // released on the next frame
     Action drag_;
     double dragStart_ = 0;
     glm::vec2 lastPosition_{0};

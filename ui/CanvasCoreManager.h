@@ -72,6 +72,7 @@ public:
     InstantiatedCoroutine::Field goalBarCo;                 // the goal bar steps; made by InitSingleton
     InstantiatedCoroutine::Field initCo;                    // unused slot
     std::deque<engine::Action> goalBarQueue;                // pending goal bar steps, oldest first
+    bool nextBuildingOffered = false;                       // from GameOver until its button is pressed
     TransformExtensions::Pool<engine::Node> clickPool;      // money effects
     TransformExtensions::Pool<engine::Node> tapEffectPool;  // tap effects
     glm::vec2 clickInput{0.0f};

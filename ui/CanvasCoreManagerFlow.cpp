@@ -104,7 +104,9 @@ void CanvasCoreManager::GameOver(bool) {
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener(engine::Action::Bind(this, &CanvasCoreManager::ReloadScene));
     }
+    nextBuildingOffered = false;  // so its own request goes through
     OpenPanel("pnl_nextBuilding");
+    nextBuildingOffered = true;
 }
 
 void CanvasCoreManager::WhiteFade(bool toWhite, engine::Action callback) {
@@ -118,6 +120,7 @@ void CanvasCoreManager::WhiteFade(bool toWhite, engine::Action callback) {
 }
 
 void CanvasCoreManager::ReloadScene() {
+    nextBuildingOffered = false;
     // Hidden first, so the button cannot be pressed twice.
     if (btnNextBuilding && btnNextBuilding->GetNode()) btnNextBuilding->GetNode()->SetActive(false);
     WhiteFade(true, [] {
@@ -133,6 +136,9 @@ void CanvasCoreManager::OpenPanels(const std::string& name) {
 }
 
 void CanvasCoreManager::OpenPanel(const std::string& name) {
+    // The next building is the only way on: nothing hides its panel before its button is pressed,
+    // neither the pause toggle (Escape) nor another panel.
+    if (nextBuildingOffered) return;
     if (name == "pnl_pause") {
         StartRoutine(OpenPanelCo(PanelOpen() ? std::string() : name));
         return;
@@ -157,6 +163,8 @@ engine::Routine CanvasCoreManager::OpenPanelCo(std::string name) {
                 co_await engine::NextFrame{};
         }
     } else {
+        // Only what is open now closes at the end: a panel offered meanwhile stays.
+        const PanelList closing = ShownPanels();
         for (std::size_t i = popIns.size(); i-- > 1;) {
             PopIn* popIn = popIns[i].Get();
             if (popIn) popIn->Close();
@@ -166,7 +174,7 @@ engine::Routine CanvasCoreManager::OpenPanelCo(std::string name) {
             else
                 co_await engine::NextFrame{};
         }
-        CanvasManager::OpenPanel(std::string());
+        ClosePanels(closing);
     }
 }
 

@@ -150,6 +150,29 @@ void CanvasManager::OpenPanel(const std::string& name) {
     onPanelChanged(panels);
 }
 
+void CanvasManager::ClosePanels(const PanelList& which) {
+    SoundClick();
+    for (const auto& ref : which)
+        if (engine::Node* panel = ref.Get()) panel->SetActive(false);
+    bool shown = false;
+    for (const auto& ref : panels) {
+        engine::Node* panel = ref.Get();
+        if (panel && panel->ActiveSelf()) {
+            onPanelOpen(panel);
+            shown = true;
+        }
+    }
+    if (!shown) onPanelOpen(nullptr);
+    onPanelChanged(panels);
+}
+
+CanvasManager::PanelList CanvasManager::ShownPanels() const {
+    PanelList open;
+    for (const auto& ref : panels)
+        if (engine::Node* panel = ref.Get(); panel && panel->ActiveSelf()) open.push_back(ref);
+    return open;
+}
+
 void CanvasManager::Describe(nlohmann::json& out) const {
     nlohmann::json open = nlohmann::json::array();
     for (const auto& p : panels)

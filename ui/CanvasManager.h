@@ -69,6 +69,11 @@ public:
 
     // Shows every panel whose name matches, hides all others, plays the click sound.
     virtual void OpenPanel(const std::string& name);
+    // Hides only the given panels (those a closing sequence found open), with the click sound and the
+    // same events as OpenPanel; panels opened meanwhile stay shown.
+    void ClosePanels(const PanelList& which);
+    // The panels whose own active flag is set, in array order.
+    PanelList ShownPanels() const;
 
 protected:
     virtual void InitSingleton();

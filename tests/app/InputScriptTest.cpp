@@ -19,10 +19,11 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
         "1.1 down 10 20\n"
         "1.2 move 11 25\n"
         "1.3 up\n"
-        "1.5 drag 0 0 0 500 0.25\n",
+        "1.5 drag 0 0 0 500 0.25\n"
+        "1.6 key escape\n",
         actions);
     ASSERT_FALSE(error) << *error;
-    ASSERT_EQ(actions.size(), 7u);
+    ASSERT_EQ(actions.size(), 8u);
     EXPECT_EQ(actions[0].kind, Kind::Tap);
     EXPECT_EQ(actions[0].from, glm::vec2(100, 200));
     EXPECT_EQ(actions[1].kind, Kind::TapNode);
@@ -32,8 +33,10 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
     EXPECT_EQ(actions[4].kind, Kind::Up);
     EXPECT_EQ(actions[5].kind, Kind::Drag);
     EXPECT_DOUBLE_EQ(actions[5].duration, 0.25);
-    EXPECT_EQ(actions[6].kind, Kind::Quit);
-    EXPECT_EQ(actions[6].line, 2);
+    EXPECT_EQ(actions[6].kind, Kind::Key);
+    EXPECT_EQ(actions[6].key, engine::Key::Escape);
+    EXPECT_EQ(actions[7].kind, Kind::Quit);
+    EXPECT_EQ(actions[7].line, 2);
 }
 
 TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
@@ -50,6 +53,8 @@ TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
         {"1 up now\n", "line 1: up takes nothing more"},
         {"-1 quit\n", "line 1: a time in seconds (>= 0) comes first, not '-1'"},
         {"1 tap 1 2 3\n", "line 1: tap wants <x> <y> or a node name"},
+        {"1 key q\n", "line 1: key wants one of escape, f, space"},
+        {"1 key\n", "line 1: key wants one of escape, f, space"},
     };
     for (const Case& c : cases) {
         std::vector<InputScript::Action> actions;
@@ -108,5 +113,24 @@ TEST(InputScriptTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
     EXPECT_FLOAT_EQ(ys.front(), 100.0f);
     EXPECT_FLOAT_EQ(ys.back(), 400.0f);
     EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()));
+    engine::Input::ResetForTests();
+}
+
+TEST(InputScriptTest, AKeyIsDownForOneFrameThenReleased) {
+    TestWorld tw;
+    engine::Input::ResetForTests();
+    std::vector<InputScript::Action> actions;
+    ASSERT_FALSE(InputScript::Parse("0.05 key escape\n", actions));
+    InputScript script(actions, nullptr);
+    tw->AddSystem(&script);
+    int downFrames = 0, heldFrames = 0;
+    for (int i = 0; i < 20; ++i) {
+        tw.Step();
+        downFrames += engine::Input::GetKeyDown(engine::Key::Escape) ? 1 : 0;
+        heldFrames += engine::Input::GetKey(engine::Key::Escape) ? 1 : 0;
+    }
+    tw->RemoveSystem(&script);
+    EXPECT_EQ(downFrames, 1);
+    EXPECT_EQ(heldFrames, 1);
     engine::Input::ResetForTests();
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "GondolaRun.h"
@@ -154,6 +155,58 @@ TEST(GameFlowTest, AScriptTapsThePauseButtonOpenAndShut) {
     panel = NodeNamed(shut, "pnl_pause");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ((*panel)["activeInHierarchy"], false);
+}
+
+// The end of a building is never a dead end: the pause button (Escape) pressed on the next-building
+// panel, or the pause panel closed just before the last floor is paid, leaves the panel offered.
+TEST(GameFlowTest, TheNextBuildingPanelSurvivesThePauseButtonAroundTheWin) {
+    // Painting fast enough that a building takes seconds; every run starts from this store.
+    auto fastStore = [](const TempDir& dir) {
+        Store(dir, [](engine::Prefs& p) {
+            p.SetInt("prefs_version", 5);
+            p.SetInt("player:speedLevel", 60);
+            p.SetInt("player:unitLevel", 4);
+        });
+    };
+    auto play = [&](const std::string& script, std::vector<std::string> more) {
+        TempDir dir;
+        fastStore(dir);
+        const std::string path = dir.Path() + "/script.txt";
+        const std::string dump = dir.Path() + "/dump.json";
+        engine::Files::WriteText(path, script);
+        std::vector<std::string> args = Headless(dir, {"--input", path, "--dump", dump});
+        args.insert(args.end(), more.begin(), more.end());
+        GondolaResult r = RunGondola(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return std::make_pair(r, ReadJson(dump));
+    };
+    // When the last floor is paid with these levels (the run is reproducible frame by frame).
+    GondolaResult timing = play("2 tap 540 960\n", {"--levels", "1", "--seconds", "300"}).first;
+    ASSERT_EQ(timing.summary["levels_won"], "1") << timing.err;
+    const double win = timing.Number("frames") / 60.0;
+    ASSERT_GT(win, 8.0) << "the pause panel needs time to open before the win";
+
+    auto at = [](double seconds, const char* action) { return fmt::format("{:.2f} {}\n", seconds, action); };
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    for (const Case& c : {
+             Case{"Escape twice on the offer", "2 tap 540 960\n" + at(win + 1.0, "key escape") +
+                                                   at(win + 2.0, "key escape") + at(win + 4.0, "quit")},
+             // The pop-ins take most of a second to close: the offer comes while they do.
+             Case{"pause panel closed just before the win", "2 tap 540 960\n" + at(win - 5.0, "tap btn_pause") +
+                                                                at(win - 0.5, "tap btn_pause") +
+                                                                    at(win + 3.0, "quit")},
+         }) {
+        SCOPED_TRACE(c.what);
+        const nlohmann::json scene = play(c.script, {}).second;
+        const nlohmann::json* offer = NodeNamed(scene, "pnl_nextBuilding");
+        const nlohmann::json* pause = NodeNamed(scene, "pnl_pause");
+        ASSERT_TRUE(offer && pause);
+        EXPECT_EQ((*offer)["activeInHierarchy"], true);
+        EXPECT_EQ((*pause)["activeInHierarchy"], false);
+    }
 }
 
 TEST(GameFlowTest, AMalformedScriptOrABadOptionExitsWithTwo) {

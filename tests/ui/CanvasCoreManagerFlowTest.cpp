@@ -208,6 +208,64 @@ TEST_F(PauseToggleTest, PauseWithAnotherPanelOpenClosesEverything) {
     EXPECT_FALSE(Find("pnl_pause")->ActiveSelf());
 }
 
+// Once offered, the next-building panel is the way on: the pause toggle, a close sequence that was
+// already running and other panels' requests all leave it shown until its button is pressed.
+struct OfferCase {
+    const char* what;
+    bool pauseOpenFirst;  // the pause panel is open and its close begins just before the offer
+    bool pressPauseAfter;
+};
+void PrintTo(const OfferCase& c, std::ostream* out) { *out << c.what; }
+class NextBuildingStaysTest : public PauseToggleTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(NextBuildingStaysTest, UntilItsButtonIsPressed) {
+    const OfferCase& c = GetParam();
+    bool reloaded = false;
+    tw->RegisterScene(0, [&](engine::World&) { reloaded = true; });
+    StartPlay();
+    if (c.pauseOpenFirst) {
+        ButtonOf("btn_pause")->Press();
+        StepSeconds(2.0);
+        ASSERT_TRUE(Find("pnl_pause")->ActiveSelf());
+        ButtonOf("btn_pause")->Press();  // the pop-ins start closing
+        tw.Step(3);
+    }
+    hud->GameOver(true);
+    if (c.pressPauseAfter) {
+        ButtonOf("btn_pause")->Press();
+        tw.Step(2);
+        ButtonOf("btn_pause")->Press();
+    }
+    hud->OpenPanels("pnl_levelUp");
+    StepSeconds(2.0);
+    EXPECT_TRUE(Find("pnl_nextBuilding")->ActiveSelf());
+    EXPECT_FALSE(Find("pnl_pause")->ActiveSelf());
+    EXPECT_FALSE(Find("pnl_levelUp")->ActiveSelf());
+    ASSERT_TRUE(Find("btn_nextBuilding")->ActiveInHierarchy());
+    ButtonOf("btn_nextBuilding")->Press();
+    StepSeconds(1.2);
+    EXPECT_TRUE(reloaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NextBuildingStaysTest,
+                         ::testing::Values(OfferCase{"PausePressedOnTheOffer", false, true},
+                                           OfferCase{"PauseClosingAsTheOfferComes", true, false},
+                                           OfferCase{"Both", true, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A close sequence hides what was open when it began; a panel opened meanwhile stays.
+TEST_F(PauseToggleTest, ClosingHidesOnlyWhatWasOpenWhenItBegan) {
+    ButtonOf("btn_pause")->Press();
+    StepSeconds(2.0);
+    ButtonOf("btn_pause")->Press();
+    tw.Step(2);
+    hud->CanvasManager::OpenPanel("pnl_levelUp");  // directly, as a request from elsewhere would
+    Find("pnl_pause")->SetActive(true);
+    StepSeconds(2.0);
+    EXPECT_FALSE(Find("pnl_pause")->ActiveSelf());
+    EXPECT_TRUE(Find("pnl_levelUp")->ActiveSelf());
+}
+
 TEST_F(PauseToggleTest, OtherSpellingsGoStraightToTheBaseWithoutPopIns) {
     for (const auto& p : hud->popIns) p->GetNode()->SetLocalScale(glm::vec3(0.5f));
     hud->OpenPanels("pause");
