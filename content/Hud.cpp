@@ -26,6 +26,7 @@
 #include "ui/FPSDisplayToggle.h"
 #include "ui/OptionsManager.h"
 #include "ui/PulseScale.h"
+#include "ui/SafeAreaFit.h"
 
 using HudWidgets::Place;
 using HudWidgets::TextStyle;
@@ -243,7 +244,9 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     canvas->AddComponent<engine::Canvas>()->SetSortingOrder(10);
     auto* scaler = canvas->AddComponent<engine::CanvasScaling>();
     scaler->SetReferenceResolution({S::referenceWidth, S::referenceHeight});
-    scaler->SetMatchWidthOrHeight(0.0f);  // the width is fixed; taller phones get more room
+    // The whole 1080 x 1920 design fits every screen: tall phones get more room between the bars,
+    // wide screens more at the sides, and nothing is ever cut off or laid over something else.
+    scaler->SetScreenMatchMode(engine::CanvasScaling::ScreenMatchMode::Expand);
     auto* options = canvas->AddComponent<OptionsManager>();
     auto* m = canvas->AddComponent<CanvasCoreManager>();
     m->cam = setup.camera;
@@ -256,9 +259,10 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     m->position_2 = setup.position_2;
 
     engine::Node* hud = HudWidgets::Rect(world, canvas, "HUD", Place::Fill());
+    hud->AddComponent<SafeAreaFit>();
     BuildTopBar(world, hud, *m);
     BuildBottomBar(world, hud, *m);
-    BuildTapToStart(world, canvas, *m);
+    BuildTapToStart(world, hud, *m);
 
     engine::Node* effects = HudWidgets::Rect(world, canvas, "Effects", Place::Fill());
     m->effectLayer = effects;
@@ -267,14 +271,16 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
 
     PanelsBuild panels = BuildPanels(world, canvas, *m, *options);
     // The pause button sits above its own panel, so a second press closes it again.
-    engine::Node* topOverlay = HudWidgets::Rect(
-        world, canvas, "TopOverlay", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
+    engine::Node* topOverlay = HudWidgets::Rect(world, canvas, "TopOverlay", Place::Fill());
+    topOverlay->AddComponent<SafeAreaFit>();
     topOverlay->SetSiblingIndex(panels.pause->SiblingIndex() + 1);
+    engine::Node* topRow = HudWidgets::Rect(world, topOverlay, "Top",
+                                            {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
     if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) {
         auto* rect = pauseButton->GetComponent<engine::UiRect>();
         const glm::vec2 anchorMin = rect->AnchorMin(), anchorMax = rect->AnchorMax(), pivot = rect->Pivot();
         const glm::vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
-        pauseButton->SetParent(topOverlay, false);
+        pauseButton->SetParent(topRow, false);
         rect->SetAnchors(anchorMin, anchorMax);
         rect->SetPivot(pivot);
         rect->SetSizeDelta(size);

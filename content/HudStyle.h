@@ -1,6 +1,7 @@
 // HudStyle: the interface's look as plain data — the palette, type sizes and the measures of the
-// layout, in canvas units of a 1080-wide portrait canvas (9:16 to 9:21). Read by the HUD, panel,
-// effect and loading-cover builders; designers tune the game's look here.
+// layout, in canvas units of the 1080 x 1920 design that every screen shows whole (taller and wider
+// screens add room around it). Read by the HUD, panel, effect and loading-cover builders; designers
+// tune the game's look here.
 #pragma once
 
 #include "engine/Color.h"
