@@ -34,7 +34,7 @@ struct UiDrawCommand {
 struct UiAtlas {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4, row 0 first
+    std::vector<std::uint8_t> rgba;  // width * 4 bytes per row, row 0 first; rows past its end are empty
     std::uint64_t version = 0;
 };
 

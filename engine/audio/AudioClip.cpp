@@ -41,7 +41,45 @@ std::string FileStem(const std::string& path) {
 }  // namespace
 
 AudioClip::AudioClip(Private, std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {}
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      frames_(samples_.size() / static_cast<std::size_t>(channels)),
+      channels_(channels),
+      sampleRate_(sampleRate) {}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::size_t frames, int channels, int sampleRate,
+                                               std::function<std::vector<std::int16_t>()> make) {
+    if (const char* problem =
+            CheckFormat(frames * static_cast<std::size_t>(channels > 0 ? channels : 1), channels, sampleRate)) {
+        Log::Error("[AUDIO] The clip \"" + name + "\" cannot be made: " + problem + ".");
+        return nullptr;
+    }
+    auto clip =
+        std::make_shared<AudioClip>(Private{}, std::move(name), std::vector<std::int16_t>{}, channels, sampleRate);
+    clip->frames_ = frames;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+std::span<const std::int16_t> AudioClip::Samples() const {
+    if (make_) {
+        samples_ = make_();
+        samples_.resize(frames_ * static_cast<std::size_t>(channels_), 0);
+        make_ = nullptr;
+    }
+    return samples_;
+}
+
+std::vector<std::int16_t> AudioClip::ToPcm16(std::span<const float> interleaved) {
+    std::vector<std::int16_t> pcm(interleaved.size());
+    for (std::size_t i = 0; i < interleaved.size(); ++i) {
+        float v = interleaved[i];
+        if (!(v == v)) v = 0.0f;  // NaN is silence
+        v = std::clamp(v, -1.0f, 1.0f);
+        pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+    }
+    return pcm;
+}
 
 AudioClip::~AudioClip() {
     // A buffer from an earlier device opening went away with that device.
@@ -63,14 +101,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, std::span<con
         Log::Error("[AUDIO] The clip \"" + name + "\" cannot be made: " + problem + ".");
         return nullptr;
     }
-    std::vector<std::int16_t> pcm(interleaved.size());
-    for (std::size_t i = 0; i < interleaved.size(); ++i) {
-        float v = interleaved[i];
-        if (!(v == v)) v = 0.0f;  // NaN is silence
-        v = std::clamp(v, -1.0f, 1.0f);
-        pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
-    }
-    return std::make_shared<AudioClip>(Private{}, std::move(name), std::move(pcm), channels, sampleRate);
+    return std::make_shared<AudioClip>(Private{}, std::move(name), ToPcm16(interleaved), channels, sampleRate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::uint8_t> bytes) {
@@ -111,7 +142,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
 }
 
 bool AudioClip::SaveWav(const std::string& path) const {
-    std::vector<std::uint8_t> bytes = WavFile::Encode(samples_, channels_, sampleRate_);
+    std::vector<std::uint8_t> bytes = WavFile::Encode(Samples(), channels_, sampleRate_);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (file) file.close();
@@ -134,8 +165,9 @@ unsigned int AudioClip::DeviceBuffer() const {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() == AL_NO_ERROR) {
-        alBufferData(buffer, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples_.data(),
-                     static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), sampleRate_);
+        const std::span<const std::int16_t> samples = Samples();
+        alBufferData(buffer, channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), sampleRate_);
         if (alGetError() == AL_NO_ERROR) {
             buffer_ = buffer;
             return buffer_;

@@ -1,9 +1,12 @@
 // AudioClip: one sound — 16-bit PCM, mono or stereo, at its own sample rate — made from synthesised
 // samples or loaded from a WAV file. Shared by the sources that play it (std::shared_ptr); the samples
-// are uploaded to an OpenAL buffer once, the first time a source on the open device needs them.
+// are uploaded to an OpenAL buffer once, the first time a source on the open device needs them. A
+// deferred clip knows its length at once and makes its samples only when something first needs them
+// (a run that mixes nothing never does).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,6 +25,12 @@ public:
     // Floats from -1 to 1, interleaved; values outside are clamped.
     static std::shared_ptr<AudioClip> FromFloats(std::string name, std::span<const float> interleaved, int channels,
                                                  int sampleRate);
+    // A clip of `frames` sample frames whose samples `make` returns when first needed; samples of any
+    // other count are padded or cut to it.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, std::size_t frames, int channels, int sampleRate,
+                                               std::function<std::vector<std::int16_t>()> make);
+    // Floats from -1 to 1 as 16-bit samples (values outside are clamped, NaN is silence).
+    static std::vector<std::int16_t> ToPcm16(std::span<const float> interleaved);
     // A 16-bit PCM WAV file, read through Assets (a name in the data folder or an absolute path); the
     // clip is named after the file without folder and extension. An unreadable,
     // malformed or unsupported file logs an "[AUDIO] " error and gives nullptr.
@@ -38,9 +47,10 @@ public:
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
-    int SampleFrames() const { return static_cast<int>(samples_.size() / static_cast<std::size_t>(channels_)); }
+    int SampleFrames() const { return static_cast<int>(frames_); }
     double Length() const { return static_cast<double>(SampleFrames()) / sampleRate_; }  // seconds
-    std::span<const std::int16_t> Samples() const { return samples_; }                   // interleaved frames
+    std::span<const std::int16_t> Samples() const;                                       // interleaved frames
+    bool SamplesMade() const { return !make_; }
 
     // The OpenAL buffer on the open device, uploaded on the first call after each device opening;
     // 0 when no OpenAL context is open or the upload failed. For AudioSource.
@@ -48,7 +58,9 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::int16_t> samples_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable std::function<std::vector<std::int16_t>()> make_;  // set until the samples are made
+    std::size_t frames_;
     int channels_;
     int sampleRate_;
     mutable unsigned int buffer_ = 0;

@@ -182,11 +182,7 @@ std::vector<float> Synth::RenderLoop(std::span<const Note> notes, double length,
     return Mix(notes, channels, length, true);
 }
 
-std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double length, bool wrap) const {
-    if (channels != 1 && channels != 2) {
-        Log::Error("[AUDIO] The synthesiser renders mono or stereo only.");
-        return {};
-    }
+std::size_t Synth::FrameCount(std::span<const Note> notes, double length, bool report) const {
     const double rate = sampleRate_;
     int skipped = 0;
     double end = 0.0;
@@ -196,18 +192,27 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
         else
             skipped++;
     }
-    if (skipped > 0)
+    if (skipped > 0 && report)
         Log::Error("[AUDIO] The synthesiser skipped " + std::to_string(skipped) +
                    " note(s) with a negative start, no duration or a bad frequency.");
     double seconds = length > 0.0 ? length : end;
     if (seconds > MaxLength) {
-        Log::Error("[AUDIO] The synthesised sound is cut to " + std::to_string(static_cast<int>(MaxLength)) +
-                   " seconds.");
+        if (report)
+            Log::Error("[AUDIO] The synthesised sound is cut to " + std::to_string(static_cast<int>(MaxLength)) +
+                       " seconds.");
         seconds = MaxLength;
     }
     // Lengths are whole samples; the allowance keeps float envelope times from adding one.
-    const std::size_t total =
-        static_cast<std::size_t>(length > 0.0 ? std::llround(seconds * rate) : std::ceil(seconds * rate - 1e-4));
+    return static_cast<std::size_t>(length > 0.0 ? std::llround(seconds * rate) : std::ceil(seconds * rate - 1e-4));
+}
+
+std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double length, bool wrap, bool report) const {
+    if (channels != 1 && channels != 2) {
+        Log::Error("[AUDIO] The synthesiser renders mono or stereo only.");
+        return {};
+    }
+    const double rate = sampleRate_;
+    const std::size_t total = FrameCount(notes, length, report);
     std::vector<float> out(total * static_cast<std::size_t>(channels), 0.0f);
     if (total == 0) return out;
 
@@ -287,21 +292,34 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
     return out;
 }
 
-std::shared_ptr<AudioClip> Synth::ToClip(std::string name, std::vector<float> samples, int channels) const {
-    float peak = 0.0f;
-    for (float v : samples) peak = std::max(peak, std::fabs(v));
-    if (peak > 1.0f) Normalize(samples, 0.99f);  // keep the balance of the notes, lose the clipping
-    return AudioClip::FromFloats(std::move(name), samples, channels, sampleRate_);
+std::shared_ptr<AudioClip> Synth::Deferred(std::string name, std::span<const Note> notes, int channels, double length,
+                                           bool wrap) const {
+    if (channels != 1 && channels != 2) {
+        Log::Error("[AUDIO] The synthesiser renders mono or stereo only.");
+        return nullptr;
+    }
+    const std::size_t frames = FrameCount(notes, length, true);
+    // The notes are kept and mixed only when the clip's samples are first needed.
+    return AudioClip::Deferred(
+        std::move(name), frames, channels, sampleRate_,
+        [synth = *this, kept = std::vector<Note>(notes.begin(), notes.end()), channels, length, wrap] {
+            std::vector<float> samples = synth.Mix(kept, channels, length, wrap, false);
+            float peak = 0.0f;
+            for (float v : samples) peak = std::max(peak, std::fabs(v));
+            // Keep the balance of the notes, lose the clipping.
+            if (peak > 1.0f) Normalize(samples, 0.99f);
+            return AudioClip::ToPcm16(samples);
+        });
 }
 
 std::shared_ptr<AudioClip> Synth::MakeClip(std::string name, std::span<const Note> notes, int channels,
                                            double length) const {
-    return ToClip(std::move(name), Render(notes, channels, length), channels);
+    return Deferred(std::move(name), notes, channels, length, false);
 }
 
 std::shared_ptr<AudioClip> Synth::MakeLoop(std::string name, std::span<const Note> notes, double length,
                                            int channels) const {
-    return ToClip(std::move(name), RenderLoop(notes, length, channels), channels);
+    return Deferred(std::move(name), notes, channels, length, true);
 }
 
 void Synth::LowPass(std::span<float> samples, float cutoff, int sampleRate) {

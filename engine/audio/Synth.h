@@ -1,6 +1,6 @@
 // Synth: makes the game's sounds in code — oscillators, an ADSR envelope, a low-pass filter and a
-// mixer that renders a list of notes into samples or straight into an AudioClip — so music loops and
-// short effects need no sound files. Plain value object; content builds its sounds with it at start.
+// mixer that renders a list of notes into samples or into an AudioClip that mixes them when first
+// needed — so music loops and short effects need no sound files. Plain value object.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +66,8 @@ public:
     // The same for a sound that loops: what rings past `length` is wrapped onto its start, so the
     // loop has no seam.
     std::vector<float> RenderLoop(std::span<const Note> notes, double length, int channels = 1) const;
-    // Render or RenderLoop straight into a clip. A mix that would clip is scaled down to fit.
+    // Render or RenderLoop into a clip, deferred: its length is known at once, the notes are mixed
+    // when its samples are first needed. A mix that would clip is scaled down to fit.
     std::shared_ptr<AudioClip> MakeClip(std::string name, std::span<const Note> notes, int channels = 1,
                                         double length = 0.0) const;
     std::shared_ptr<AudioClip> MakeLoop(std::string name, std::span<const Note> notes, double length,
@@ -78,8 +79,11 @@ public:
     static float Normalize(std::span<float> samples, float peak = 0.9f);
 
 private:
-    std::vector<float> Mix(std::span<const Note> notes, int channels, double length, bool wrap) const;
-    std::shared_ptr<AudioClip> ToClip(std::string name, std::vector<float> samples, int channels) const;
+    std::size_t FrameCount(std::span<const Note> notes, double length, bool report) const;
+    std::vector<float> Mix(std::span<const Note> notes, int channels, double length, bool wrap,
+                           bool report = true) const;
+    std::shared_ptr<AudioClip> Deferred(std::string name, std::span<const Note> notes, int channels, double length,
+                                        bool wrap) const;
 
     int sampleRate_;
     std::uint32_t seed_;

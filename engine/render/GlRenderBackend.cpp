@@ -541,9 +541,12 @@ void GlRenderBackend::WriteItemData(const SceneItem& item, std::uint32_t slot) {
 }
 
 int GlRenderBackend::UpdateTexture(const void* key, const UiAtlas& atlas) {
-    if (!ready_ || atlas.width <= 0 || atlas.height <= 0 ||
-        atlas.rgba.size() < static_cast<std::size_t>(atlas.width) * atlas.height * 4)
-        return 0;
+    // The image may hold fewer rows than the atlas is tall: those are all it has drawn so far.
+    const int rows =
+        atlas.width > 0
+            ? std::min(atlas.height, static_cast<int>(atlas.rgba.size() / (static_cast<std::size_t>(atlas.width) * 4)))
+            : 0;
+    if (!ready_ || atlas.width <= 0 || atlas.height <= 0) return 0;
     std::size_t slot = 0;
     while (slot < textures_.size() && textures_[slot].key != key) ++slot;
     if (slot == textures_.size()) {
@@ -562,12 +565,10 @@ int GlRenderBackend::UpdateTexture(const void* key, const UiAtlas& atlas) {
     if (t.version != atlas.version || t.width != atlas.width || t.height != atlas.height || t.version == 0) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (t.width == atlas.width && t.height == atlas.height)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                            atlas.rgba.data());
-        else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         atlas.rgba.data());
+        if (t.width != atlas.width || t.height != atlas.height)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (rows > 0)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, atlas.rgba.data());
         t.version = atlas.version ? atlas.version : 1;
         t.width = atlas.width;
         t.height = atlas.height;

@@ -24,6 +24,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/ui/SharedUiAtlas.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,8 @@ DrawState StateOf(const Material& m) { return {m.Shader(), m.Blend(), m.DoubleSi
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
     current = this;
+    // Interface sprites and glyphs are only drawn for a backend that shows them.
+    if (!backend_->DrawsPixels()) SharedUiAtlas::KeepPixels(false);
     cameras_.reserve(8);
     instances_.reserve(1024);
     items_.reserve(2048);
@@ -82,6 +85,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
 
 Renderer::~Renderer() {
     if (current == this) current = nullptr;
+    if (!backend_->DrawsPixels()) SharedUiAtlas::KeepPixels(true);
 }
 
 Renderer* Renderer::Current() { return current; }

@@ -75,6 +75,12 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
     return it->second;
 }
 
+void Font::Place(Glyph& g, const glm::ivec4& region, int w, int h, int xoff, int yoff) {
+    g.region = region;
+    g.offset = {xoff / rasterEm, -(yoff + h) / rasterEm};
+    g.size = {w / rasterEm, h / rasterEm};
+}
+
 Glyph Font::Rasterise(char32_t codepoint) {
     Glyph g;
     if (!loaded_) return g;
@@ -86,6 +92,19 @@ Glyph Font::Rasterise(char32_t codepoint) {
 
     const float scale = emScale_ * rasterEm;
     int w = 0, h = 0, xoff = 0, yoff = 0;
+    if (!SharedUiAtlas::KeepsPixels()) {
+        // Nothing is drawn: the glyph's place and size only, the box its distance field would have.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&face_->info, g.index, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+        if (x0 == x1 || y0 == y1) return g;
+        xoff = x0 - sdfSpread;
+        yoff = y0 - sdfSpread;
+        w = x1 - x0 + 2 * sdfSpread;
+        h = y1 - y0 + 2 * sdfSpread;
+        glm::ivec4 region;
+        if (SharedUiAtlas::Allocate(w, h, region)) Place(g, region, w, h, xoff, yoff);
+        return g;
+    }
     unsigned char* sdf =
         stbtt_GetGlyphSDF(&face_->info, scale, g.index, sdfSpread, 128, 128.0f / sdfSpread, &w, &h, &xoff, &yoff);
     if (!sdf) return g;  // an empty glyph (a blank of some other kind)
@@ -94,9 +113,7 @@ Glyph Font::Rasterise(char32_t codepoint) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) SharedUiAtlas::Texel(region.x + x, region.y + y)[3] = sdf[y * w + x];
         SharedUiAtlas::MarkChanged();
-        g.region = region;
-        g.offset = {xoff / rasterEm, -(yoff + h) / rasterEm};
-        g.size = {w / rasterEm, h / rasterEm};
+        Place(g, region, w, h, xoff, yoff);
     }
     stbtt_FreeSDF(sdf, nullptr);
     return g;

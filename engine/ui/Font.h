@@ -59,6 +59,7 @@ public:
 private:
     explicit Font(const std::string& path);
     Glyph Rasterise(char32_t codepoint);
+    static void Place(Glyph& g, const glm::ivec4& region, int w, int h, int xoff, int yoff);
 
     struct FaceInfo;
     std::unique_ptr<FaceInfo> face_;

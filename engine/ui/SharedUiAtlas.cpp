@@ -21,16 +21,25 @@ struct Store {
     long long usedArea = 0;
     glm::vec2 white{0.0f};
     bool warnedFull = false;
+    bool keepPixels = true;
 
     Store() {
         atlas.width = SharedUiAtlas::width;
         atlas.height = SharedUiAtlas::height;
-        atlas.rgba.assign(static_cast<std::size_t>(atlas.width) * atlas.height * 4, 0);
-        for (std::size_t i = 0; i < atlas.rgba.size(); i += 4) {
-            atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
-        }
         atlas.version = 1;
         shelves.reserve(64);
+    }
+    // The image holds the rows handed out so far (the rest is empty by definition).
+    void GrowTo(int rows) {
+        if (!keepPixels) return;
+        const std::size_t bytes = static_cast<std::size_t>(atlas.width) * rows * 4;
+        if (bytes <= atlas.rgba.size()) return;
+        std::size_t i = atlas.rgba.size();
+        atlas.rgba.resize(bytes);
+        for (; i < bytes; i += 4) {
+            atlas.rgba[i] = atlas.rgba[i + 1] = atlas.rgba[i + 2] = 255;
+            atlas.rgba[i + 3] = 0;
+        }
     }
 };
 
@@ -62,6 +71,7 @@ bool AllocateIn(Store& s, int w, int h, glm::ivec4& region) {
         } else {
             s.shelves.push_back({s.nextShelfY, paddedH, 0});
             s.nextShelfY += paddedH;
+            s.GrowTo(s.nextShelfY);
             best = &s.shelves.back();
         }
     }
@@ -75,13 +85,14 @@ void EnsureWhite(Store& s) {
     if (s.white != glm::vec2(0.0f)) return;
     glm::ivec4 r;
     if (!AllocateIn(s, 4, 4, r)) return;
+    s.white = {r.x + 2.0f, r.y + 2.0f};
+    s.atlas.version++;
+    if (!s.keepPixels) return;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             std::uint8_t* t = &s.atlas.rgba[(static_cast<std::size_t>(r.y + y) * SharedUiAtlas::width + r.x + x) * 4];
             t[0] = t[1] = t[2] = t[3] = 255;
         }
-    s.white = {r.x + 2.0f, r.y + 2.0f};
-    s.atlas.version++;
 }
 
 }  // namespace
@@ -109,6 +120,21 @@ std::uint8_t* SharedUiAtlas::Texel(int x, int y) {
 }
 
 void SharedUiAtlas::MarkChanged() { S().atlas.version++; }
+
+void SharedUiAtlas::KeepPixels(bool keep) {
+    Store& s = S();
+    if (s.keepPixels == keep) return;
+    s.keepPixels = keep;
+    if (keep) {
+        s.GrowTo(s.nextShelfY);
+    } else {
+        s.atlas.rgba.clear();
+        s.atlas.rgba.shrink_to_fit();
+    }
+    s.atlas.version++;
+}
+
+bool SharedUiAtlas::KeepsPixels() { return S().keepPixels; }
 
 glm::vec2 SharedUiAtlas::WhiteTexel() {
     Store& s = S();

@@ -20,13 +20,19 @@ public:
 
     SharedUiAtlas() = delete;
 
-    // The image. Untouched texels are white with alpha 0, so tinted edges stay clean.
+    // The image, holding the rows handed out so far (rows below them are empty). Untouched texels
+    // are white with alpha 0, so tinted edges stay clean.
     static UiAtlas& Atlas();
+
+    // Without a renderer that puts pixels on screen (headless) regions are still handed out, but no
+    // image is kept and the rasterisers skip their texels. The renderer sets it for its lifetime.
+    static void KeepPixels(bool keep);
+    static bool KeepsPixels();
 
     // Reserves a w x h region; false (and a one-time warning) when the atlas is full.
     // region = (x, y, w, h) in texels, y counted from the atlas's first row.
     static bool Allocate(int w, int h, glm::ivec4& region);
-    // The texel at (x, y), four bytes RGBA.
+    // The texel at (x, y), four bytes RGBA; only while pixels are kept.
     static std::uint8_t* Texel(int x, int y);
     // Call after writing texels so the renderer uploads the new version.
     static void MarkChanged();

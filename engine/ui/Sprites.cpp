@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include <glm/common.hpp>
+
 #include "engine/Log.h"
 #include "engine/ui/SharedUiAtlas.h"
 #include "engine/ui/SpriteArt.h"
@@ -89,7 +91,7 @@ const Sprite* Sprites::AddSdf(std::string name, int w, int h, float spread, glm:
     const int rw = w + 2 * pad, rh = h + 2 * pad;
     glm::ivec4 region;
     if (!SharedUiAtlas::Allocate(rw, rh, region)) return nullptr;
-    for (int y = 0; y < rh; ++y)
+    for (int y = 0; y < (SharedUiAtlas::KeepsPixels() ? rh : 0); ++y)
         for (int x = 0; x < rw; ++x) {
             const float d = distance(TexelCentre(x, y, rw, rh));
             const float a = std::clamp(0.5f - d / (2.0f * spread), 0.0f, 1.0f);
@@ -117,19 +119,34 @@ const Sprite* Sprites::AddColored(std::string name, int w, int h, int padding, g
     const int rw = w + 2 * padding, rh = h + 2 * padding;
     glm::ivec4 region;
     if (!SharedUiAtlas::Allocate(rw, rh, region)) return nullptr;
+    // 4 x 4 samples a texel, premultiplied and averaged. The four corner samples go first: where they
+    // agree (inside a flat or gently shaded area, or empty space) their mean stands for all sixteen,
+    // and only texels on an edge pay for the other twelve.
     constexpr int n = 4;
-    for (int y = 0; y < rh; ++y)
+    constexpr float flat = 1.0f / 1024.0f;
+    const auto sample = [&](int x, int y, int sx, int sy) {
+        const glm::vec2 p{x + (sx + 0.5f) / n - rw * 0.5f, rh * 0.5f - (y + (sy + 0.5f) / n)};
+        const Color c = color(p);
+        return glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+    };
+    for (int y = 0; y < (SharedUiAtlas::KeepsPixels() ? rh : 0); ++y)
         for (int x = 0; x < rw; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < n; ++sy)
-                for (int sx = 0; sx < n; ++sx) {
-                    const glm::vec2 p{x + (sx + 0.5f) / n - rw * 0.5f, rh * 0.5f - (y + (sy + 0.5f) / n)};
-                    const Color c = color(p);
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
-                }
+            const glm::vec4 corners[4] = {sample(x, y, 0, 0), sample(x, y, n - 1, 0), sample(x, y, 0, n - 1),
+                                          sample(x, y, n - 1, n - 1)};
+            glm::vec4 sum = corners[0] + corners[1] + corners[2] + corners[3];
+            bool agree = true;
+            for (int k = 1; k < 4 && agree; ++k) {
+                const glm::vec4 d = glm::abs(corners[k] - corners[0]);
+                agree = std::max({d.x, d.y, d.z, d.w}) < flat;
+            }
+            if (agree) {
+                sum *= (n * n) / 4.0f;
+            } else {
+                for (int sy = 0; sy < n; ++sy)
+                    for (int sx = 0; sx < n; ++sx)
+                        if ((sx != 0 && sx != n - 1) || (sy != 0 && sy != n - 1)) sum += sample(x, y, sx, sy);
+            }
+            float r = sum.x, g = sum.y, b = sum.z, a = sum.w;
             std::uint8_t* t = SharedUiAtlas::Texel(region.x + x, region.y + y);
             if (a > 0.0f) {
                 r /= a, g /= a, b /= a;

@@ -213,6 +213,36 @@ TEST(SynthTest, ALoudMixBecomesAClipThatDoesNotClip) {
     EXPECT_DOUBLE_EQ(loop->Length(), 2.0);
 }
 
+// A clip from notes knows its length at once and mixes only when its samples are asked for: the
+// samples are then those of the mix, as if made on the spot.
+TEST(SynthTest, ClipsFromNotesMixWhenTheirSamplesAreFirstNeeded) {
+    const Synth synth(16000, 5);
+    Synth::Note soft = Held(Waveform::Triangle, 440.0f);
+    soft.volume = 0.3f;  // quiet enough that no scaling comes in
+    std::vector<Synth::Note> notes = Synth::Melody("C4 E4 G4", 0.2, soft);
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::AudioClip> clip;
+        std::vector<float> mix;
+        int channels;
+    };
+    const Case cases[] = {
+        {"a sound", synth.MakeClip("sound", notes, 1), synth.Render(notes, 1), 1},
+        {"a stereo loop", synth.MakeLoop("loop", notes, 0.5, 2), synth.RenderLoop(notes, 0.5, 2), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.clip);
+        EXPECT_FALSE(c.clip->SamplesMade());
+        EXPECT_EQ(static_cast<std::size_t>(c.clip->SampleFrames()), c.mix.size() / c.channels);
+        EXPECT_FALSE(c.clip->SamplesMade());  // the length did not need them
+        const auto made = c.clip->Samples();
+        EXPECT_TRUE(c.clip->SamplesMade());
+        const std::vector<std::int16_t> expected = engine::AudioClip::ToPcm16(c.mix);
+        EXPECT_TRUE(std::equal(made.begin(), made.end(), expected.begin(), expected.end()));
+    }
+}
+
 TEST(SynthTest, AMelodyBecomesNotesOnTheBeat) {
     Synth::Note pattern = Held(Waveform::Triangle, 440.0f);
     pattern.volume = 0.3f;

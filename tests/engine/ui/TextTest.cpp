@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/SharedUiAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiBuilder.h"
@@ -119,3 +120,24 @@ TEST(Text, BestFitShrinksToTheRectangleAndFollowsTextChanges) {
 }
 
 }  // namespace
+
+// Headless runs keep no atlas image: glyphs are placed without their distance fields, and must get
+// exactly the place and size the drawn ones have, so text lays out the same either way.
+TEST(FontTest, GlyphsPlacedWithoutPixelsMatchTheirDrawnDistanceFields) {
+    engine::SharedUiAtlas::KeepPixels(false);
+    engine::Font& font = engine::Font::Get(engine::Font::Style::Regular);
+    ASSERT_TRUE(font.Loaded());
+    for (char32_t c : std::u32string(U"Ag,j|$1.é")) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const engine::Glyph& g = font.GetGlyph(c);
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        font.RenderSdf(c, engine::Font::rasterEm, engine::Font::sdfSpread, w, h, xoff, yoff);
+        EXPECT_EQ(g.region.z, w);
+        EXPECT_EQ(g.region.w, h);
+        EXPECT_FLOAT_EQ(g.size.x, w / engine::Font::rasterEm);
+        EXPECT_FLOAT_EQ(g.offset.x, xoff / engine::Font::rasterEm);
+        EXPECT_FLOAT_EQ(g.offset.y, -(yoff + h) / engine::Font::rasterEm);
+    }
+    EXPECT_TRUE(engine::SharedUiAtlas::Atlas().rgba.empty());
+    engine::SharedUiAtlas::KeepPixels(true);
+}
