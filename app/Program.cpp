@@ -113,6 +113,8 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
     }
     world_->Clock().SetFixedStep(platform_->FixedStep());
     renderer_ = std::make_unique<engine::Renderer>(platform_->CreateRenderBackend());
+    // Headless with a screenshot: only the picture at the end is drawn.
+    renderer_->SetCountOnly(options_.headless && !options_.screenshotFile.empty());
     world_->AddSystem(platform_.get());
     world_->AddSystem(renderer_.get());
     ui_ = std::make_unique<engine::UiSystem>(*world_);
@@ -155,8 +157,10 @@ bool Program::Tick() {
     world_->Step(platform_->FrameSeconds());
     frame_++;
     stopped_ = ShouldStop();
-    // The last frame drawn is the screenshot, taken before it is presented.
+    // The last frame drawn is the screenshot, taken before it is presented. A headless run draws
+    // only that one.
     if (stopped_ && !options_.screenshotFile.empty() && !renderer_->Suspended()) {
+        if (renderer_->CountOnly()) renderer_->DrawLatestFrame(*world_);
         if (!renderer_->SaveScreenshot(options_.screenshotFile)) status_ = 1;
         shotTaken_ = true;
     }

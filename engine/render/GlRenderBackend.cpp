@@ -207,6 +207,9 @@ bool GlRenderBackend::Init() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = surfaceSamples > 0 ? 0 : std::min(4, static_cast<int>(maxSamples));
     if (samples_ == 1) samples_ = 0;
+    const std::string renderer = GlString(GL_RENDERER);
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer.find(name) != std::string::npos) software_ = true;
 
     glFrontFace(GL_CW);  // front faces wind clockwise in the left-handed world
     glCullFace(GL_BACK);
@@ -265,8 +268,10 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
     resolved_ = false;
-    EnsureTargets(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    multisampling_ = samples_ > 0 && (!software_ || still_);
+    if (multisampling_) EnsureTargets(width, height);
+    multisampling_ = multisampling_ && msaaFbo_ != 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampling_ ? msaaFbo_ : 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -646,7 +651,7 @@ bool GlRenderBackend::ReadPixels(Image& out) {
 
 void GlRenderBackend::EndFrame() {
     if (!ready_) return;
-    if (msaaFbo_) {
+    if (multisampling_) {
         // Resolve the samples (same format both sides, as ES asks), then hand the frame to the surface.
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);

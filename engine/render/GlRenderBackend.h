@@ -37,6 +37,9 @@ public:
     int UpdateTexture(const void* key, const UiAtlas& atlas) override;
     bool ReadPixels(Image& out) override;
     void EndFrame() override;
+    void SetStillFrames(bool still) override { still_ = still; }
+    // Moving frames multisample only where the GPU affords it: not on a software renderer.
+    bool SoftwareRenderer() const { return software_; }
 
 private:
     struct Program {
@@ -112,8 +115,12 @@ private:
     unsigned whiteTexture_ = 0;
 
     // When the surface itself has no multisampling (offscreen surfaces), frames are drawn into a
-    // multisampled target and resolved at the end of the frame, so edges stay smooth everywhere.
+    // multisampled target and resolved at the end of the frame, so edges stay smooth everywhere —
+    // on a software renderer only for stills, where the cost of one frame does not matter.
     int samples_ = 0;
+    bool software_ = false;
+    bool still_ = false;
+    bool multisampling_ = false;  // this frame draws into the multisampled target
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -94,6 +94,9 @@ public:
     virtual bool ReadPixels(Image& out) = 0;
     // Ends the frame: everything drawn is in the surface, ready for the platform to present.
     virtual void EndFrame() {}
+    // The next frames are stills to keep (screenshots): drawn at the best quality the backend has,
+    // whatever a moving frame can afford.
+    virtual void SetStillFrames(bool) {}
 };
 
 }  // namespace engine

@@ -97,7 +97,8 @@ void Renderer::SubmitUi(const UiDrawList& list, const UiAtlas& atlas) {
     q.vertices.assign(list.vertices.begin(), list.vertices.end());
     q.indices.assign(list.indices.begin(), list.indices.end());
     q.commands.assign(list.commands.begin(), list.commands.end());
-    q.texture = backend_->UpdateTexture(&atlas, atlas);
+    q.atlas = &atlas;
+    q.texture = countOnly_ ? 0 : backend_->UpdateTexture(&atlas, atlas);
 }
 
 void Renderer::OnRender(World& world) {
@@ -105,7 +106,7 @@ void Renderer::OnRender(World& world) {
     uiDrawn_ = 0;
     frameOpen_ = !suspended_;
     if (!frameOpen_) return;
-    backend_->BeginFrame(Screen::Width(), Screen::Height());
+    if (!countOnly_) backend_->BeginFrame(Screen::Width(), Screen::Height());
 
     cameras_.clear();
     for (Camera* c : EnabledRegistry<Camera>::Items()) {
@@ -122,16 +123,33 @@ void Renderer::OnRender(World& world) {
 void Renderer::OnEndOfFrame(World& world) {
     if (frameOpen_) {
         DrawQueuedUi();
-        backend_->EndFrame();
+        if (!countOnly_) backend_->EndFrame();
         if (!capturePath_.empty()) {
             SaveScreenshot(capturePath_);
             capturePath_.clear();
         }
     }
     frameOpen_ = false;
+    latestUiQueued_ = uiQueued_;
     uiQueued_ = 0;
     uiDrawn_ = 0;
     lastStats_ = stats_;
+}
+
+void Renderer::DrawLatestFrame(World& world) {
+    const bool countOnly = countOnly_;
+    const int ui = latestUiQueued_;
+    countOnly_ = false;
+    backend_->SetStillFrames(true);
+    OnRender(world);
+    if (frameOpen_) {
+        for (int i = 0; i < ui; ++i)
+            uiQueue_[i].texture = backend_->UpdateTexture(uiQueue_[i].atlas, *uiQueue_[i].atlas);
+        uiQueued_ = ui;
+    }
+    OnEndOfFrame(world);
+    backend_->SetStillFrames(false);
+    countOnly_ = countOnly;
 }
 
 void Renderer::RenderNow(World& world) {
@@ -172,7 +190,7 @@ void Renderer::DrawCamera(World& world, Camera& camera) {
     pass.background = camera.BackgroundColor();
     pass.sky = camera.Sky();
     pass.viewProjection = camera.ViewProjectionMatrix();
-    pass.inverseViewProjection = glm::inverse(pass.viewProjection);
+    if (backend_->DrawsPixels() && !countOnly_) pass.inverseViewProjection = glm::inverse(pass.viewProjection);
     pass.cameraPosition = camera.GetNode()->Position();
     const Light* light = nullptr;
     for (const Light* l : EnabledRegistry<Light>::Items()) {
@@ -183,7 +201,7 @@ void Renderer::DrawCamera(World& world, Camera& camera) {
     if (light) pass.lighting = light->State();
     pass.items = sceneItems_;
     pass.draws = draws_;
-    backend_->DrawScene(pass);
+    if (!countOnly_) backend_->DrawScene(pass);
 
     stats_.cameras++;
     if (pass.clear == CameraClear::Sky) {
@@ -240,7 +258,7 @@ void Renderer::BuildDraws() {
     sceneItems_.clear();
     draws_.clear();
     // Only a backend that draws is handed the items; every backend gets the same runs and counts.
-    const bool fill = backend_->DrawsPixels();
+    const bool fill = backend_->DrawsPixels() && !countOnly_;
     bool open = false;  // the last run takes more batched items
     std::uint32_t itemIndex = 0;
     for (const Item& item : items_) {
@@ -282,7 +300,7 @@ void Renderer::DrawQueuedUi() {
         pass.vertices = q.vertices;
         pass.indices = q.indices;
         pass.commands = q.commands;
-        backend_->DrawUi(pass);
+        if (!countOnly_) backend_->DrawUi(pass);
         for (const UiDrawCommand& c : q.commands)
             if (c.indexCount > 0) {
                 stats_.uiDrawCalls++;

@@ -59,6 +59,14 @@ public:
     // Draws the world as it stands now, outside the frame loop (a screenshot before any frame).
     void RenderNow(World& world);
 
+    // Frames are counted (Stats) but not drawn, until the last one is wanted: a run that only keeps
+    // its final picture. The interface lists of the latest frame are kept for that redraw.
+    void SetCountOnly(bool countOnly) { countOnly_ = countOnly; }
+    bool CountOnly() const { return countOnly_; }
+    // Draws the latest frame's scene as it stands and the interface that frame submitted, as a still
+    // (the backend's best quality); then SaveScreenshot or ReadFrame.
+    void DrawLatestFrame(World& world);
+
     void OnRender(World& world) override;
     void OnEndOfFrame(World& world) override;
 
@@ -80,6 +88,7 @@ private:
         std::vector<std::uint32_t> indices;
         std::vector<UiDrawCommand> commands;
         int texture = 0;
+        const UiAtlas* atlas = nullptr;
     };
 
     void DrawCamera(World& world, Camera& camera);
@@ -92,6 +101,8 @@ private:
     RenderStats lastStats_;
     bool suspended_ = false;
     bool frameOpen_ = false;
+    bool countOnly_ = false;
+    int latestUiQueued_ = 0;  // interface lists the latest frame submitted
     std::string capturePath_;
 
     // Per-frame scratch, kept between frames so a steady frame allocates nothing.

@@ -226,6 +226,48 @@ TEST_F(GlRenderTest, ScenesLargerThanTheFirstBuffersDrawWhole) {
     EXPECT_EQ(again.rgba, image.rgba);
 }
 
+// A run that keeps only its final picture counts its frames without drawing them, then draws the
+// latest one: the scene as it stands and the interface that frame submitted.
+TEST_F(GlRenderTest, ACountOnlyRunDrawsItsLatestFrameWhenAsked) {
+    engine::Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0}, engine::CameraClear::SolidColor);
+    auto* node = tw->CreateNode("Quad");
+    node->AddComponent<engine::MeshFilter>(engine::Meshes::Quad({2, 2}));
+    node->AddComponent<engine::MeshRenderer>(std::vector<Material>{Material(ShaderKind::Unlit, Color(1, 0, 0))});
+    engine::UiDrawList list;
+    engine::UiAtlas atlas;
+    atlas.width = atlas.height = 2;
+    atlas.rgba.assign(16, 255);
+    atlas.version = 1;
+    list.AddRect({0, 0}, {40, 40}, {0, 0}, {1, 1}, engine::UiDrawList::Pack(Color(0, 1, 0, 1)));
+    struct Submit : engine::WorldSystem {
+        engine::Renderer* r;
+        engine::UiDrawList* l;
+        engine::UiAtlas* a;
+        void OnUi(engine::World&) override { r->SubmitUi(*l, *a); }
+    } submit;
+    submit.r = gl.renderer.get();
+    submit.l = &list;
+    submit.a = &atlas;
+    tw->AddSystem(&submit);
+
+    gl.renderer->SetCountOnly(true);
+    node->SetPosition({-2, 0, 0});
+    tw.Step();
+    node->SetPosition({2, 0, 0});
+    tw.Step();
+    EXPECT_EQ(gl.renderer->Stats().sceneDrawCalls, 1);  // counted as if drawn
+    EXPECT_EQ(gl.renderer->Stats().uiDrawCalls, 1);
+    gl.renderer->DrawLatestFrame(tw.world());
+    tw->RemoveSystem(&submit);
+    engine::Image image;
+    ASSERT_TRUE(gl.renderer->ReadFrame(image));
+    const glm::vec3 now = cam->WorldToScreenPoint({2, 0, 0}), before = cam->WorldToScreenPoint({-2, 0, 0});
+    ExpectColor(image.PixelFromBottom(static_cast<int>(now.x), static_cast<int>(now.y)), Color(1, 0, 0));
+    ExpectColor(image.PixelFromBottom(static_cast<int>(before.x), static_cast<int>(before.y)), Color::Black());
+    ExpectColor(image.PixelFromBottom(20, 20), Color(0, 1, 0));  // the interface of that frame
+    EXPECT_TRUE(gl.renderer->CountOnly());
+}
+
 TEST_F(GlRenderTest, SkyRunsFromGroundThroughHorizonToZenith) {
     engine::Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, engine::CameraClear::Sky);
     cam->SetFieldOfView(120.0f);
