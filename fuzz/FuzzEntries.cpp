@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/BotStyle.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "engine/Log.h"
@@ -394,7 +395,14 @@ std::string FuzzEntries::CommandLineArgs(std::string_view input) {
 }
 
 std::vector<std::string> FuzzEntries::CommandLineWords() {
-    return {CommandLine::sceneNames.begin(), CommandLine::sceneNames.end()};
+    std::vector<std::string> words(CommandLine::sceneNames.begin(), CommandLine::sceneNames.end());
+    const std::string styles = BotStyles::Names();  // "a|b|c"
+    for (std::size_t pos = 0; pos <= styles.size();) {
+        const std::size_t end = std::min(styles.find('|', pos), styles.size());
+        words.push_back(styles.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return words;
 }
 
 std::string FuzzEntries::DictionaryLine(std::string_view word) {
