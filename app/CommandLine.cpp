@@ -40,7 +40,7 @@ std::string CommandLine::Usage() {
            "]\n"
            "               [--levels N] [--frames N] [--seconds S] [--data-dir DIR] [--streaming-dir DIR]\n"
            "               [--seed N] [--input FILE] [--dump FILE] [--screenshot FILE] [--balance-csv FILE]\n"
-           "               [--print-prefs] [--scene " +
+           "               [--print-prefs] [--reset-progress] [--scene " +
            SceneNames("|", "|", "") + "] [--help]";
 }
 
@@ -59,6 +59,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.autoplay = true;
         } else if (a == "--print-prefs") {
             out.printPrefs = true;
+        } else if (a == "--reset-progress") {
+            out.resetProgress = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--size") {
@@ -90,10 +92,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (out.streamingDir.empty()) return "--streaming-dir wants a folder";
         } else if (a == "--input") {
             if (auto e = value(out.inputFile)) return e;
+            if (out.inputFile.empty()) return "--input wants a script file";
         } else if (a == "--dump") {
             if (auto e = value(out.dumpFile)) return e;
+            if (out.dumpFile.empty()) return "--dump wants a file to write";
         } else if (a == "--screenshot") {
             if (auto e = value(out.screenshotFile)) return e;
+            if (out.screenshotFile.empty()) return "--screenshot wants a file to write";
         } else if (a == "--balance-csv") {
             if (auto e = value(out.balanceCsv)) return e;
             if (out.balanceCsv.empty()) return "--balance-csv wants a file";

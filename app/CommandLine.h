@@ -27,6 +27,7 @@ struct CommandLine {
     std::string screenshotFile;
     std::string balanceCsv;  // where to write the economy's time series of the run
     bool printPrefs = false;
+    bool resetProgress = false;  // set the store aside (kept) and start over
     bool help = false;
     std::string scene;  // "" = the game; "demo" = the engine's demo scene; "building" = a building preview
     BotStyle botStyle = BotStyle::Current;  // how the bot plays; naming one turns the bot on

@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/RunMonitor.h"
 #include "app/SceneDump.h"
+#include "app/StopSignals.h"
 #include "app/Storage.h"
 #include "app/UiLocator.h"
 #include "content/BuildingPreview.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -72,17 +74,14 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
         return 0;
     }
 
+    if (options_.printPrefs) return PrintPrefs(options_);
+
     // Every file the game reads comes from the data folder installed beside the program.
     assets_ = std::make_unique<engine::FolderAssets>(engine::Assets::DataFolderOf(engine::Platform::ProgramFolder()));
     engine::Assets::SetCurrent(assets_.get());
 
     prefs_ = std::make_unique<engine::Prefs>();
-    if (auto status = OpenStorage(options_, *prefs_)) return *status;
-    if (options_.printPrefs) {
-        PrintPrefs(*prefs_);
-        engine::Prefs::SetCurrent(nullptr);
-        return 0;
-    }
+    if (auto status = OpenStorage(options_, *prefs_, folderLock_)) return *status;
     ChooseStreamingFolder(options_);
 
     // A script is read whole before the run, so a bad line stops nothing half-way.
@@ -104,6 +103,8 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
         }
     }
     if (options_.seed) engine::RandomSource::Shared().Seed(*options_.seed);
+    // The window build closes on these through its own quit event.
+    if (options_.headless) StopSignals::Install();
 
     world_ = std::make_unique<engine::World>();
     platform_ = OpenPlatform(options_);
@@ -124,7 +125,12 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
     world_->AddSystem(monitor_.get());
     if (!options_.inputFile.empty()) {
         player_ = std::make_unique<InputScript>(
-            std::move(script), [](engine::World& w, std::string_view name) { return UiLocator::Centre(w, name); });
+            std::move(script), [](engine::World& w, std::string_view name) { return UiLocator::Centre(w, name); },
+            [](engine::World&) {
+                // The game takes its first touch once its start prompt shows; other scenes always do.
+                const Game::State state = Game::StateCurrent();
+                return Game::Hub() == nullptr || (state != Game::State::Awake && state != Game::State::Start);
+            });
         world_->AddSystem(player_.get());
     }
     if (options_.autoplay) {
@@ -143,7 +149,8 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
 }
 
 bool Program::ShouldStop() const {
-    return engine::Application::QuitRequested() || (options_.frames >= 0 && frame_ >= options_.frames) ||
+    return engine::Application::QuitRequested() || StopSignals::Received() != 0 ||
+           (options_.frames >= 0 && frame_ >= options_.frames) ||
            (options_.seconds >= 0 && world_->Clock().Time() >= options_.seconds) || monitor_->Done();
 }
 
@@ -210,6 +217,8 @@ int Program::Finish() {
     monitor_.reset();
     world_.reset();
     prefs_.reset();
+    folderLock_.reset();
+    if (const int signal = StopSignals::Received()) status_ = 128 + signal;
     return status_;
 }
 

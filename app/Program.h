@@ -21,6 +21,7 @@
 
 namespace engine {
 class FolderAssets;
+class FolderLock;
 class Platform;
 class Prefs;
 class Renderer;
@@ -62,6 +63,7 @@ private:
 
     CommandLine options_;
     std::unique_ptr<engine::FolderAssets> assets_;
+    std::unique_ptr<engine::FolderLock> folderLock_;  // held until the store is closed
     std::unique_ptr<engine::Prefs> prefs_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::Platform> platform_;

@@ -1,6 +1,7 @@
 // Player: properties with their events, loading and saving, the painting step and floor payments.
 #include "game/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,20 +18,23 @@
 
 namespace {
 
-// A stored level below 1 cannot come from play (levels start at 1 and only rise); it is reported
-// and read as 1 so experience and prices stay meaningful.
+// A stored level below 1 cannot come from play (levels start at 1 and only rise), nor one above the
+// highest level; it is reported and read as the nearest valid level so experience and prices stay
+// meaningful.
 int StoredLevel(const engine::Prefs& prefs, const char* key) {
     const int value = prefs.GetInt(key, 1);
-    if (value >= 1) return value;
-    engine::Log::Error(std::string("[PLAYER] Stored ") + key + " " + std::to_string(value) + " is invalid; using 1.");
-    return 1;
+    if (value >= 1 && value <= Player::maxLevel) return value;
+    const int used = value < 1 ? 1 : Player::maxLevel;
+    engine::Log::Error(std::string("[PLAYER] Stored ") + key + " " + std::to_string(value) + " is invalid; using " +
+                       std::to_string(used) + ".");
+    return used;
 }
 
-// A stored amount that is not a finite number would stick forever (every comparison fails); it is
-// reported and read as the default.
+// A stored amount that is not a finite number would stick forever (every comparison fails), and play
+// never makes one below zero; such a value is reported and read as the default.
 float StoredAmount(const engine::Prefs& prefs, const char* key, float defaultValue) {
     const float value = prefs.GetFloat(key, defaultValue);
-    if (std::isfinite(value)) return value;
+    if (std::isfinite(value) && value >= 0.0f) return value;
     engine::Log::Error(std::string("[PLAYER] Stored ") + key + " " + KitCulture::Format(value) + " is invalid; using " +
                        KitCulture::Format(defaultValue) + ".");
     return defaultValue;
@@ -66,18 +70,21 @@ float Player::LevelProgress() const {
 }
 
 void Player::SetSpeedLvl(int value) {
+    value = std::min(value, maxLevel);
     if (value <= speedLevel) return;
     speedLevel = value;
     onLvlUpSpeed.Raise(value);
 }
 
 void Player::SetMoneyLvl(int value) {
+    value = std::min(value, maxLevel);
     if (value <= moneyLevel) return;
     moneyLevel = value;
     onLvlUpMoney.Raise(value);
 }
 
 void Player::SetUnitLvl(int value) {
+    value = std::min(value, maxLevel);
     if (value <= unitLevel) return;
     unitLevel = value;
     onLvlUpUnit.Raise(value);
@@ -91,6 +98,7 @@ void Player::SetMoney(float value) {
 }
 
 void Player::SetPlayerLevel(int value) {
+    value = std::min(value, maxLevel);
     playerLevel = value;
     onLvlUp.Raise(value);
 }

@@ -59,6 +59,10 @@ public:
     // a building).
     float LevelProgress() const;
 
+    // Every level, stored or reached, stays at or below this; a level-up there keeps it there.
+    static constexpr int maxLevel = 1000000;
+    static int NextLevel(int level) { return level < maxLevel ? level + 1 : maxLevel; }
+
     int SpeedLvl() const { return speedLevel; }
     void SetSpeedLvl(int value);  // only a rise is stored and raised; equal or lower is ignored
     int MoneyLvl() const { return moneyLevel; }
@@ -68,7 +72,7 @@ public:
     float Money() const { return money; }
     void SetMoney(float value);
     int PlayerLevel() const { return playerLevel; }
-    void SetPlayerLevel(int value);
+    void SetPlayerLevel(int value);  // kept at most maxLevel
     float XP() const { return xp; }
     void SetXP(float value);
 

@@ -182,7 +182,7 @@ void CanvasCoreManager::Purchase(PriceFunction price, int (::Player::*level)() c
     if (player->Money() >= cost) {
         // The money change refreshes the display with the old level, the level event with the new.
         player->SetMoney(player->Money() - cost);
-        (player->*setLevel)((player->*level)() + 1);
+        (player->*setLevel)(::Player::NextLevel((player->*level)()));
         Vibrate(1, 0.3f);
     } else if (button) {
         button->SetInteractable(false);

@@ -85,7 +85,7 @@ void CanvasCoreManager::CollectLevelUp() {
     Vibrate(1, 0.3f);
     const float bonus = UpgradeProgress::MoneyBonus(player->PlayerLevel());
     player->SetXP(0.0f);
-    player->SetPlayerLevel(player->PlayerLevel() + 1);
+    player->SetPlayerLevel(::Player::NextLevel(player->PlayerLevel()));
     player->SetMoney(bonus + player->Money());
     // Directly, so no click sound and no panel events.
     if (levelUpBtn) levelUpBtn->SetActive(false);

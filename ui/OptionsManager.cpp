@@ -8,9 +8,11 @@
 #include "audio/AudioManager.h"
 #include "engine/Application.h"
 #include "engine/FrameClock.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scalar.h"
 #include "engine/ui/UiImage.h"
+#include "kit/KitCulture.h"
 #include "ui/CanvasManager.h"
 
 namespace {
@@ -110,10 +112,29 @@ void OptionsManager::SetBtnImage(OptionType type, bool on) {
 
 void OptionsManager::Awake() { SingletonSlot() = this; }
 
+bool OptionsManager::WipeAllowed(engine::Prefs& prefs, double storedVersion) const {
+    // Nothing stored, or nothing that reaches a file: nothing is lost by the wipe.
+    if (!prefs.IsPersistent() || prefs.Entries().empty()) return true;
+    std::string error;
+    const std::string copy = prefs.KeepCopy("old-version", error);
+    const std::string version = KitCulture::Format(static_cast<float>(storedVersion));
+    if (copy.empty()) {
+        engine::Log::Error("[PREFS] The stored data is of version " + version + ", older than this build's " +
+                           std::to_string(prefsVersion) + ", but no copy of it could be kept (" + error +
+                           "); it is left as it is this time.");
+        return false;
+    }
+    engine::Log::Info("[PREFS] The stored data is of version " + version + ", older than this build's " +
+                      std::to_string(prefsVersion) + ": it starts over, and the old store is kept at '" + copy + "'.");
+    return true;
+}
+
 void OptionsManager::Init() {
     SingletonSlot() = this;
     engine::Prefs& prefs = engine::Prefs::Current();
-    if (prefs.GetInt(prefsVersionKey, 0) < prefsVersion) {
+    // A version stored as a float or a text (an edited store) counts by its value.
+    const double stored = prefs.GetNumber(prefsVersionKey).value_or(0.0);
+    if (stored < prefsVersion && WipeAllowed(prefs, stored)) {
         // Stored data from an older build: everything goes, progress and current level included.
         prefs.DeleteAll();
         prefs.SetInt(prefsVersionKey, prefsVersion);

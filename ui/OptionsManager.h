@@ -5,6 +5,10 @@
 // when its data version is older than this build's. Sits in the interface; the canvas manager drives it.
 #pragma once
 
+namespace engine {
+class Prefs;
+}
+
 #include <string_view>
 
 #include "engine/Component.h"
@@ -68,4 +72,7 @@ private:
     static bool SwitchOption(OptionType type, OptionAction action);
     static OptionAction ActionOf(OptionType type);
     void SetBtnImage(OptionType type, bool on);
+    // Before the version wipe: keeps a copy of the old store beside it; false when none could be made
+    // (then nothing is wiped).
+    bool WipeAllowed(engine::Prefs& prefs, double storedVersion) const;
 };

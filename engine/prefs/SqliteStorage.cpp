@@ -168,8 +168,9 @@ PrefsStorage::Access SqliteStorage::Load(std::vector<PrefsEntry>& out) {
     const bool damaged = result == OpenResult::Damaged;
     const std::string what =
         damaged ? "is damaged (" + problem.what + ")" : "holds what the game never makes (" + problem.what + ")";
-    std::string asidePath, moveError;
-    if (!MoveAside(damaged ? "corrupt" : "foreign", asidePath, moveError)) {
+    std::string moveError;
+    const std::string asidePath = MoveAside(path_, damaged ? "corrupt" : "foreign", moveError);
+    if (asidePath.empty()) {
         Log::Error("[PREFS] The preference store '" + path_ + "' " + what + " and could not be moved aside (" +
                    moveError + "); it is kept as it is." + CannotSave + " Move the file away to start over.");
         return Access::ReadOnly;
@@ -504,44 +505,104 @@ int SqliteStorage::LoadRows(sqlite3* db, std::vector<PrefsEntry>& out) {
     return SQLITE_OK;
 }
 
-bool SqliteStorage::LoadReadOnly(std::vector<PrefsEntry>& out) {
+bool SqliteStorage::LoadReadOnly(std::vector<PrefsEntry>& out, std::string* error, bool fileAlone) {
     // A plain read-only open reads an unfinished journal when one lies beside the file; where that
     // cannot work (no room or no right to make the journal's index), the file alone is read as it
     // stands.
     for (bool immutable : {false, true}) {
+        if (!immutable && fileAlone) continue;
         sqlite3* db = nullptr;
         const std::string name = immutable ? FileUri(openPath_, "?immutable=1") : openPath_;
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        std::string why, check;
         if (rc == SQLITE_OK) {
             Configure(db);
-            std::string error, check;
-            rc = RunQuery(db, "PRAGMA quick_check", &check, error);
-            if (rc == SQLITE_OK && check == "ok" && LoadRows(db, out) == SQLITE_OK) {
-                sqlite3_close(db);
-                return true;
+            rc = RunQuery(db, "PRAGMA quick_check", &check, why);
+            if (rc == SQLITE_OK && check != "ok") why = "integrity check: " + OneLine(check);
+            if (rc == SQLITE_OK && check == "ok") {
+                std::string tables;
+                rc = RunQuery(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables, why);
+                if (rc == SQLITE_OK && tables == "0") {
+                    sqlite3_close(db);
+                    return true;  // a store made but never written
+                }
+                if (rc == SQLITE_OK) rc = LoadRows(db, out);
+                if (rc == SQLITE_OK) {
+                    sqlite3_close(db);
+                    return true;
+                }
+                why = ErrorText(db, rc);
             }
-            out.clear();
+        } else {
+            why = ErrorText(db, rc);
         }
+        if (error) *error = why;
+        out.clear();
         sqlite3_close(db);
     }
     return false;
 }
 
-bool SqliteStorage::MoveAside(std::string_view label, std::string& asidePath, std::string& error) const {
-    asidePath = FreeNameBeside(path_, label);
-    if (std::rename(path_.c_str(), asidePath.c_str()) != 0) {
-        error = std::strerror(errno);
+bool SqliteStorage::ReadOnlyLoad(const std::string& filePath, std::vector<PrefsEntry>& out, std::string& error) {
+    out.clear();
+    std::error_code ec;
+    const fs::file_status status = fs::status(filePath, ec);
+    if (!fs::exists(status)) return true;
+    if (fs::is_directory(status)) {
+        error = "it is a folder";
         return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = "it is not a regular file";
+        return false;
+    }
+    std::FILE* file = std::fopen(filePath.c_str(), "rb");
+    if (!file) {
+        error = std::string("it cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    unsigned char header[SqliteHeaderSize] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    static constexpr char Magic[] = "SQLite format 3";
+    const bool journalled = fs::file_size(filePath + "-wal", ec) > 0 && !ec;
+    if (got < SqliteHeaderSize && !journalled) {
+        error = "it is damaged (empty or cut short)";
+        return false;
+    }
+    if (got >= sizeof Magic && std::memcmp(header, Magic, sizeof Magic) != 0) {
+        error = "it is damaged (not an SQLite file)";
+        return false;
+    }
+    if (got >= 20 && (header[18] > 2 || header[19] > 2)) {
+        error = "it was written by a newer version of the game";
+        return false;
+    }
+    SqliteStorage reader(filePath);
+    reader.openPath_ = fs::absolute(filePath, ec).string();
+    if (ec) reader.openPath_ = filePath;
+    // Without a journal beside it the file alone is the whole store, and reading it so makes nothing.
+    std::string why;
+    if (reader.LoadReadOnly(out, &why, !journalled)) return true;
+    error = "it cannot be read (" + why + ")";
+    return false;
+}
+
+std::string SqliteStorage::MoveAside(const std::string& filePath, std::string_view label, std::string& error) {
+    const std::string asidePath = FreeNameBeside(filePath, label);
+    if (std::rename(filePath.c_str(), asidePath.c_str()) != 0) {
+        error = std::strerror(errno);
+        return {};
     }
     // The journals belong to the file set aside; left behind, SQLite would replay them into the new one.
     std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const std::string journal = path_ + suffix;
+        const std::string journal = filePath + suffix;
         if (!fs::exists(journal, ec)) continue;
         if (std::rename(journal.c_str(), (asidePath + suffix).c_str()) != 0) fs::remove(journal, ec);
     }
-    return true;
+    return asidePath;
 }
 
 bool SqliteStorage::Write(const PrefsBatch& batch, std::string& error) {

@@ -37,6 +37,13 @@ public:
     std::string Location() const override { return path_; }
     std::string KeepCopy(std::string_view label, std::string& error) override;
 
+    // Reads the file without changing anything: no file is made, moved or written beside it. A missing
+    // file reads as empty. On false, `error` says what is wrong with the file.
+    static bool ReadOnlyLoad(const std::string& filePath, std::vector<PrefsEntry>& out, std::string& error);
+    // Moves the file with its journals to "<file>.<label>-<date>" (a number added when that is taken).
+    // Returns the new name, or nothing with `error` set.
+    static std::string MoveAside(const std::string& filePath, std::string_view label, std::string& error);
+
 private:
     // The longest key or value read from a file; anything longer is not the game's.
     static constexpr int LongestValue = 1 << 20;
@@ -50,9 +57,10 @@ private:
 
     OpenResult OpenFile(std::vector<PrefsEntry>& out, Problem& problem);
     OpenResult Classify(sqlite3* db, int rc, Problem& problem) const;
-    bool LoadReadOnly(std::vector<PrefsEntry>& out);
+    // Reads the file through a read-only connection: first one that reads the journal beside it
+    // (unless `fileAlone`), then the file alone as it stands.
+    bool LoadReadOnly(std::vector<PrefsEntry>& out, std::string* error = nullptr, bool fileAlone = false);
     int LoadRows(sqlite3* db, std::vector<PrefsEntry>& out);
-    bool MoveAside(std::string_view label, std::string& asidePath, std::string& error) const;
     void ReportKept(const Problem& problem, bool loaded) const;
     void FinalizeStatements();
 

@@ -3,6 +3,9 @@
 
 #include <stb_image_write.h>
 
+#include <string>
+
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -18,7 +21,14 @@ bool Image::WritePng(const std::string& path) const {
         Log::Error("[RENDER] No picture to write to " + path + ".");
         return false;
     }
-    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
+    // Encoded in memory and written through the file helper, so that a write that fails part-way (a
+    // full disk) is an error and not a cut-off picture.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0 ||
+        !Files::WriteText(path, png)) {
         Log::Error("[RENDER] Could not write the PNG file " + path + ".");
         return false;
     }

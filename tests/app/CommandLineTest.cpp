@@ -11,11 +11,12 @@ std::optional<std::string> ParseArgs(std::vector<std::string> args, CommandLine&
 
 TEST(CommandLineTest, AcceptsEveryOptionOfTheContract) {
     CommandLine o;
-    auto error = ParseArgs(
-        {"--headless", "--size", "720x1280",   "--autoplay", "--levels",        "2",      "--frames",     "600",
-         "--seconds",  "12.5",   "--data-dir", "/tmp/g",     "--streaming-dir", "/tmp/s", "--seed",       "42",
-         "--input",    "in.txt", "--dump",     "d.json",     "--screenshot",    "s.png",  "--print-prefs"},
-        o);
+    auto error =
+        ParseArgs({"--headless",      "--size", "720x1280",     "--autoplay", "--levels",      "2",
+                   "--frames",        "600",    "--seconds",    "12.5",       "--data-dir",    "/tmp/g",
+                   "--streaming-dir", "/tmp/s", "--seed",       "42",         "--input",       "in.txt",
+                   "--dump",          "d.json", "--screenshot", "s.png",      "--print-prefs", "--reset-progress"},
+                  o);
     ASSERT_FALSE(error) << *error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.width, 720);
@@ -31,6 +32,7 @@ TEST(CommandLineTest, AcceptsEveryOptionOfTheContract) {
     EXPECT_EQ(o.dumpFile, "d.json");
     EXPECT_EQ(o.screenshotFile, "s.png");
     EXPECT_TRUE(o.printPrefs);
+    EXPECT_TRUE(o.resetProgress);
 }
 
 TEST(CommandLineTest, RejectsBadOptionsWithAClearMessage) {
@@ -52,6 +54,9 @@ TEST(CommandLineTest, RejectsBadOptionsWithAClearMessage) {
         {{"--bot-style", "lazy"}, "--bot-style wants one of current|idle|tapper|speed|income|painters, not 'lazy'"},
         {{"--bot-style"}, "option --bot-style needs a value"},
         {{"--balance-csv", ""}, "--balance-csv wants a file"},
+        {{"--input", ""}, "--input wants a script file"},
+        {{"--dump", ""}, "--dump wants a file to write"},
+        {{"--screenshot", ""}, "--screenshot wants a file to write"},
     };
     for (const Case& c : cases) {
         CommandLine o;

@@ -1,9 +1,16 @@
 // Input scripts: parsing every action, line-numbered errors, and playing taps and drags as touches.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/InputScript.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "support/TempDir.h"
 #include "support/TestWorld.h"
 
 using Kind = InputScript::Kind;
@@ -41,8 +48,8 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
 
 TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
     const Case cases[] = {
         {"1 tap 1 2\nx tap 1 2\n", "line 2: a time in seconds (>= 0) comes first, not 'x'"},
@@ -55,6 +62,8 @@ TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
         {"1 tap 1 2 3\n", "line 1: tap wants <x> <y> or a node name"},
         {"1 key q\n", "line 1: key wants one of escape, f, space"},
         {"1 key\n", "line 1: key wants one of escape, f, space"},
+        {"1 drag 0 0 1 1 1e300\n1 quit\n", "line 1: a drag lasts at most 3600 seconds"},
+        {"1 up\n2 tap 1 1 " + std::string(2000, ' ') + "\n", "line 2: longer than 1024 characters"},
     };
     for (const Case& c : cases) {
         std::vector<InputScript::Action> actions;
@@ -132,5 +141,92 @@ TEST(InputScriptTest, AKeyIsDownForOneFrameThenReleased) {
     tw->RemoveSystem(&script);
     EXPECT_EQ(downFrames, 1);
     EXPECT_EQ(heldFrames, 1);
+    engine::Input::ResetForTests();
+}
+
+// Files are read within bounds, line by line: a file without end, an endless line, a huge file and a
+// folder are refused with a clear message instead of filling the memory.
+TEST(InputScriptTest, LoadRefusesWhatIsNoScriptOrTooLarge) {
+    TempDir dir;
+    const std::string longLine = dir.File("long.txt");
+    std::ofstream(longLine) << "0.5 tap 1 1\n1 up\n" << std::string(5000, '7') << "\n";
+    const std::string huge = dir.File("huge.txt");
+    {
+        std::ofstream out(huge);
+        const std::string line = "0 tap 1 1\n";
+        for (std::size_t written = 0; written <= InputScript::maxScriptBytes; written += line.size()) out << line;
+    }
+    const std::string good = dir.File("good.txt");
+    std::ofstream(good) << "0.5 tap 1 1\n# no newline at the end\n2 quit";
+    struct Case {
+        std::string path;
+        std::string error;  // empty: loads
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero", "/dev/zero: line 1: longer than 1024 characters"},
+        {longLine, longLine + ": line 3: longer than 1024 characters"},
+        {huge, huge + ": the script is larger than 16 MiB"},
+        {dir.Path(), "'" + dir.Path() + "' is a folder, not an input script"},
+        {dir.File("missing.txt"), "cannot read the input script '" + dir.File("missing.txt") + "'"},
+        {good, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputScript::Action> actions;
+        const auto error = InputScript::Load(c.path, actions);
+        EXPECT_EQ(error.value_or(""), c.error);
+    }
+    std::vector<InputScript::Action> actions;
+    ASSERT_FALSE(InputScript::Load(good, actions));
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[1].kind, Kind::Quit);
+    EXPECT_EQ(actions[1].line, 3);
+}
+
+// A quit comes at its time even while a long drag holds the finger or a crowd of taps is still
+// queued; a script that falls behind its clock says so once.
+TEST(InputScriptTest, AQuitComesAtItsTimeWhateverIsStillQueued) {
+    std::string crowd;
+    for (int i = 0; i < 100000; ++i) crowd += "0 tap 5 5\n";
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0 drag 0 0 100 100 3000\n1 quit\n", 0},
+        {crowd + "1 quit\n", 1},
+    };
+    for (const auto& [text, behindWarnings] : cases) {
+        engine::LogCapture log;
+        TestWorld tw;
+        engine::Input::ResetForTests();
+        engine::Application::ResetForTests();
+        std::vector<InputScript::Action> actions;
+        ASSERT_FALSE(InputScript::Parse(text, actions));
+        InputScript script(actions, nullptr);
+        tw->AddSystem(&script);
+        EXPECT_TRUE(tw.StepUntil([] { return engine::Application::QuitRequested(); }, 600));
+        EXPECT_NEAR(tw->Clock().Time(), 1.0, 0.05);
+        tw->RemoveSystem(&script);
+        int behind = 0;
+        for (const std::string& m : log.Messages(engine::LogLevel::Warning))
+            if (m.find("[INPUT] The script runs behind its clock") == 0) ++behind;
+        EXPECT_EQ(behind, behindWarnings);
+        engine::Input::ResetForTests();
+        engine::Application::ResetForTests();
+    }
+}
+
+TEST(InputScriptTest, ATouchBeforeTheSceneListensIsReportedWithItsLine) {
+    engine::LogCapture log;
+    TestWorld tw;
+    engine::Input::ResetForTests();
+    std::vector<InputScript::Action> actions;
+    ASSERT_FALSE(InputScript::Parse("# warm-up\n0.1 tap 5 5\n0.5 drag 1 1 2 2 0.1\n1 tap 5 5\n", actions));
+    InputScript script(actions, nullptr, [](engine::World& w) { return w.Clock().Time() >= 0.8; });
+    tw->AddSystem(&script);
+    tw.Step(90);
+    tw->RemoveSystem(&script);
+    std::vector<std::string> early;
+    for (const std::string& m : log.Messages(engine::LogLevel::Warning))
+        if (m.find("before the game listens") != std::string::npos) early.push_back(m);
+    ASSERT_EQ(early.size(), 2u);
+    EXPECT_EQ(early[0].rfind("[INPUT] Line 2: the touch at 0.10 s", 0), 0u) << early[0];
+    EXPECT_EQ(early[1].rfind("[INPUT] Line 3: the touch at 0.50 s", 0), 0u) << early[1];
     engine::Input::ResetForTests();
 }

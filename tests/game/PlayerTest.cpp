@@ -257,6 +257,37 @@ TEST_F(PlayerTest, ImpossibleStoredValuesAreReportedAndReplaced) {
                                         "[PLAYER] Stored player:xp Infinity is invalid; using 0."}));
 }
 
+TEST_F(PlayerTest, NegativeStoredAmountsAreReportedAndReplaced) {
+    Store().SetFloat("player:money", -250.0f);
+    Store().SetFloat("player:xp", -0.5f);
+    player.Init();
+    EXPECT_EQ(player.Money(), 1000.0f);
+    EXPECT_EQ(player.XP(), 0.0f);
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error),
+              (std::vector<std::string>{"[PLAYER] Stored player:money -250 is invalid; using 1000.",
+                                        "[PLAYER] Stored player:xp -0.5 is invalid; using 0."}));
+}
+
+// Levels stop at the highest one: a stored level above it reads as it, and a level-up or purchase
+// there keeps it (no overflow into negative levels).
+TEST_F(PlayerTest, LevelsSaturateAtTheHighestLevel) {
+    Store().SetInt("player:playerLevel", std::numeric_limits<int>::max());
+    Store().SetInt("player:speedLevel", Player::maxLevel);
+    player.Init();
+    EXPECT_EQ(player.PlayerLevel(), Player::maxLevel);
+    EXPECT_EQ(player.SpeedLvl(), Player::maxLevel);
+    EXPECT_EQ(log.Messages(engine::LogLevel::Error),
+              (std::vector<std::string>{"[PLAYER] Stored player:playerLevel 2147483647 is invalid; using 1000000."}));
+    player.SetPlayerLevel(Player::NextLevel(player.PlayerLevel()));
+    player.SetSpeedLvl(Player::NextLevel(player.SpeedLvl()));
+    player.SetUnitLvl(std::numeric_limits<int>::max());
+    EXPECT_EQ(player.PlayerLevel(), Player::maxLevel);
+    EXPECT_EQ(player.SpeedLvl(), Player::maxLevel);
+    EXPECT_EQ(player.UnitLvl(), Player::maxLevel);
+    EXPECT_EQ(Player::NextLevel(std::numeric_limits<int>::max()), Player::maxLevel);
+    EXPECT_EQ(Store().GetInt("player:playerLevel"), Player::maxLevel);
+}
+
 // add = time × 0.003 × boost × SpeedCurrent(speed level) / floors, left to right in single precision.
 TEST_F(PlayerTest, PaintingStepIncrement) {
     struct Case {

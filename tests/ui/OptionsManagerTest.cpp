@@ -2,6 +2,11 @@
 // the music, vibration and battery buttons, and the automatic battery watch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -101,25 +106,59 @@ TEST_F(OptionsTest, SetOptionTable) {
     EXPECT_FLOAT_EQ(MusicVolume(), 0.8f) << "above 1 is full volume";
 }
 
-// The migration: a stored version below the build's wipes everything, progress included.
+// The migration: a stored version below the build's wipes everything, progress included; a version
+// stored as a float or a text counts by its value, and the wiped store is first copied beside itself.
 TEST_F(OptionsTest, OlderStoredDataIsWipedNewerOrEqualKept) {
     Build();
     const struct {
-        int version;  // -1: no version stored
+        const char* name;
+        std::function<void(engine::Prefs&)> storeVersion;
         bool wiped;
-    } cases[] = {{-1, true}, {0, true}, {4, true}, {5, false}, {6, false}};
+    } cases[] = {
+        {"no version", [](engine::Prefs&) {}, true},
+        {"0", [](engine::Prefs& p) { p.SetInt("prefs_version", 0); }, true},
+        {"4", [](engine::Prefs& p) { p.SetInt("prefs_version", 4); }, true},
+        {"4.5 as a float", [](engine::Prefs& p) { p.SetFloat("prefs_version", 4.5f); }, true},
+        {"a text that is no number", [](engine::Prefs& p) { p.SetString("prefs_version", "five"); }, true},
+        {"5", [](engine::Prefs& p) { p.SetInt("prefs_version", 5); }, false},
+        {"6", [](engine::Prefs& p) { p.SetInt("prefs_version", 6); }, false},
+        {"5.0 as a float", [](engine::Prefs& p) { p.SetFloat("prefs_version", 5.0f); }, false},
+        {"\"5\" as a text", [](engine::Prefs& p) { p.SetString("prefs_version", "5"); }, false},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Store().DeleteAll();
-        if (c.version >= 0) Store().SetInt("prefs_version", c.version);
+        c.storeVersion(Store());
         Store().SetFloat("player:money", 5555.0f);
         Store().SetInt("player:unitLevel", 4);
         Store().SetInt("game:levelCurrent", 3);
         Store().SetInt("music", 0);
+        log.Clear();
         options->Init();
-        EXPECT_EQ(Store().HasKey("player:money"), !c.wiped) << c.version;
-        EXPECT_EQ(Store().HasKey("game:levelCurrent"), !c.wiped) << c.version;
-        EXPECT_EQ(Store().GetInt("music", -1), c.wiped ? 2 : 0) << c.version;
-        EXPECT_EQ(Store().GetInt("prefs_version", -1), c.wiped ? 5 : c.version) << c.version;
+        EXPECT_EQ(Store().HasKey("player:money"), !c.wiped);
+        EXPECT_EQ(Store().HasKey("game:levelCurrent"), !c.wiped);
+        EXPECT_EQ(Store().GetInt("music", -1), c.wiped ? 2 : 0);
+        if (c.wiped) EXPECT_EQ(Store().GetInt("prefs_version", -1), 5);
+        if (!c.wiped) {
+            EXPECT_TRUE(log.Messages(engine::LogLevel::Info).empty() ||
+                        log.Messages(engine::LogLevel::Info)[0].find("[PREFS]") == std::string::npos);
+            continue;
+        }
+        // One line names the copy, and the copy holds the progress as it was before the wipe.
+        std::vector<std::string> lines;
+        for (const std::string& m : log.Messages(engine::LogLevel::Info))
+            if (m.rfind("[PREFS] The stored data is of version", 0) == 0) lines.push_back(m);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::size_t at = lines[0].find("kept at '");
+        ASSERT_NE(at, std::string::npos) << lines[0];
+        const std::string copy = lines[0].substr(at + 9, lines[0].size() - at - 9 - 2);
+        EXPECT_EQ(copy.rfind(prefs.FilePath() + ".old-version-", 0), 0u) << copy;
+        engine::Prefs old;
+        ASSERT_TRUE(old.Open(copy));
+        EXPECT_EQ(old.GetFloat("player:money"), 5555.0f);
+        EXPECT_EQ(old.GetInt("game:levelCurrent"), 3);
+        old.Close();
+        std::filesystem::remove(copy);
     }
 }
 
