@@ -35,6 +35,7 @@ namespace {
 // printing why) when none can be opened.
 std::unique_ptr<engine::Platform> OpenPlatform(const CommandLine& options) {
     engine::PlatformOptions platformOptions;
+    platformOptions.title = "Gondola Painters";
     platformOptions.headless = options.headless;
     platformOptions.needPixels = !options.screenshotFile.empty();
     platformOptions.width = options.width;

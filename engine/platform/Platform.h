@@ -28,7 +28,7 @@ struct PlatformOptions {
     bool needPixels = false;  // frames must really be drawn (a screenshot): GL offscreen when headless
     int width = 0;            // 0 = the default: a 540 x 960 window, a 1080 x 1920 headless screen
     int height = 0;
-    std::string title = "Gondola Painters";
+    std::string title;  // the window's title, given by the program
 };
 
 class Platform : public WorldSystem {

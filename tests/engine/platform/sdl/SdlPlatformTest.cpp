@@ -34,6 +34,7 @@ protected:
         engine::PlatformOptions options;
         options.width = 400;
         options.height = 800;
+        options.title = "Backend Test";
         std::string error;
         if (!platform.Open(options, true, error)) GTEST_SKIP() << "SDL offscreen video unavailable: " << error;
     }
@@ -75,6 +76,10 @@ protected:
     TestWorld tw;
     engine::SdlPlatform platform;
 };
+
+TEST_F(SdlPlatformTest, TheWindowIsNamedByTheProgram) {
+    EXPECT_STREQ("Backend Test", SDL_GetWindowTitle(platform.Window()));
+}
 
 TEST_F(SdlPlatformTest, TouchesArriveInPixelsFromTheBottomLeft) {
     ASSERT_EQ(engine::Screen::Width(), 400);
