@@ -336,7 +336,7 @@ void World::DoSceneLoad(int buildIndex) {
         Log::Error("[SCENE] No scene is registered at build index " + std::to_string(buildIndex) + ".");
         return;
     }
-    for (WorldSystem* s : systems_) s->OnSceneUnloading(*this);
+    ForEachSystem([&](WorldSystem* s) { s->OnSceneUnloading(*this); });
     std::vector<Ref<Node>> doomed;
     for (const auto& root : roots_)
         if (!root->survivesSceneLoad_) doomed.emplace_back(root.get());
@@ -347,13 +347,45 @@ void World::DoSceneLoad(int buildIndex) {
     it->second(*this);
     EndBuild();
     CompactComponents();
-    for (WorldSystem* s : systems_) s->OnSceneLoaded(*this);
+    ForEachSystem([&](WorldSystem* s) { s->OnSceneLoaded(*this); });
 }
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+WorldSystem** World::ServiceSlot(SystemRole role) {
+    switch (role) {
+        case SystemRole::Platform:
+            return &platform_;
+        case SystemRole::Ui:
+            return &ui_;
+        case SystemRole::Render:
+            return &renderer_;
+        case SystemRole::Audio:
+            return &audio_;
+        case SystemRole::Program:
+            break;
+    }
+    return nullptr;
+}
+
+void World::AddSystem(WorldSystem* system) {
+    if (!system) return;
+    RemoveSystem(system);
+    if (WorldSystem** slot = ServiceSlot(system->Role()))
+        *slot = system;
+    else
+        systems_.push_back(system);
+}
 
 void World::RemoveSystem(WorldSystem* system) {
+    if (!system) return;
+    if (WorldSystem** slot = ServiceSlot(system->Role()); slot && *slot == system) *slot = nullptr;
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+template <class F>
+void World::ForEachSystem(F&& f) {
+    for (WorldSystem* service : {platform_, ui_, renderer_, audio_})
+        if (service) f(service);
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
 }
 
 void World::NotifyFocus(bool focused) {
@@ -373,12 +405,24 @@ void World::Clear() {
 
 // ---- the frame -----------------------------------------------------------------------------------
 
+// The frame, in the order it runs:
+//   1. Platform: the device's events (window, touches, mouse, keys), then the program's input
+//      drivers (input scripts, the bot); then input is resolved for the frame.
+//   2. Time: the clock advances; routines learn the frame number.
+//   3. First-frame callbacks of the components enabled since the last frame.
+//   4. Per-frame steps, in creation order. Components added meanwhile start next frame.
+//   5. Frame routines whose wait is over; then the components' after-step callbacks.
+//   6. UI: layout, pointer events and the canvases' draw lists.
+//   7. Render: the cameras draw the scene, then the interface over it.
+//   8. Immediate-mode pass: the components' overlays, then the UI's overlay list.
+//   9. Finish the drawn frame: late overlays are drawn and the backend ends the frame.
+//  10. Deferred destruction, then a scene load asked for during the frame.
+//  11. End of frame: the audio device mixes the frame's sound, the program's systems see the settled
+//      world, and the preference store writes the frame's changes.
 void World::Step(double realSeconds) {
     MakeCurrent();
 
-    // 1. Platform events and input.
-    for (WorldSystem* s : systems_) s->OnPlatformEvents(*this);
-    Input::BeginFrame();
+    PlatformStage();  // 1
 
     // 2. Time.
     clock_.Advance(realSeconds);
@@ -387,35 +431,61 @@ void World::Step(double realSeconds) {
     // 3. First-frame callbacks.
     RunStarts();
 
-    // 4. Per-frame steps, in creation order. Components added meanwhile start next frame.
+    // 4. Per-frame steps.
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->Update();
     }
 
-    // 5. Frame routines whose wait is over.
+    // 5. Frame routines, then after-step callbacks.
     routines_.Pass(clock_.FrameCount(), clock_.DeltaTimeExact(), clock_.UnscaledDeltaTimeExact());
-
     n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->AfterStep();
     }
 
-    // 6. UI events and layout; 7. render.
-    for (WorldSystem* s : systems_) s->OnUi(*this);
-    for (WorldSystem* s : systems_) s->OnRender(*this);
+    UiStage();              // 6
+    RenderStage();          // 7
+    OverlayStage();         // 8
+    FinishDrawnFrame();     // 9
+    DestroyAndLoadStage();  // 10
+    EndOfFrameStage();      // 11
+}
 
-    // 8. Immediate-mode pass.
-    n = components_.size();
+void World::PlatformStage() {
+    if (platform_) platform_->OnPlatformEvents(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPlatformEvents(*this);
+    Input::BeginFrame();
+}
+
+void World::UiStage() {
+    if (ui_) ui_->OnUi(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUi(*this);
+}
+
+void World::RenderStage() {
+    if (renderer_) renderer_->OnRender(*this);
+    if (ui_) ui_->OnRender(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+}
+
+void World::OverlayStage() {
+    const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->DrawOverlay();
     }
-    for (WorldSystem* s : systems_) s->OnGui(*this);
+    if (ui_) ui_->OnGui(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnGui(*this);
+}
 
-    // 9. Deferred destruction and scene loads.
+void World::FinishDrawnFrame() {
+    if (renderer_) renderer_->OnEndOfFrame(*this);
+}
+
+void World::DestroyAndLoadStage() {
     FlushDestroyQueue();
     if (pendingScene_ >= 0) {
         int scene = pendingScene_;
@@ -423,9 +493,11 @@ void World::Step(double realSeconds) {
         DoSceneLoad(scene);
     }
     CompactComponents();
+}
 
-    // 10. Persist this frame's store changes.
-    for (WorldSystem* s : systems_) s->OnEndOfFrame(*this);
+void World::EndOfFrameStage() {
+    if (audio_) audio_->OnEndOfFrame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame(*this);
     Prefs::Current().Flush();
 }
 

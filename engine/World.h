@@ -1,6 +1,7 @@
 // World: the running engine — the scene graph's roots, the frame clock, the routine scheduler, the
 // registered scenes and the frame loop. main() owns one; tests make one per case. The frame is one
-// linear function, World::Step, readable top to bottom.
+// linear function, World::Step, readable top to bottom: it calls the platform, UI, render and finish
+// stages by name, and the services that fill them (WorldSystem) say which place is theirs.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +21,22 @@ namespace engine {
 
 class Component;
 
-// A piece of the engine that takes part in the frame at fixed points (window events, UI, rendering).
+// What a system is to the frame. The engine's services each have their own named place in
+// World::Step; the program's systems (input scripts, the bot, run monitors, test probes) come after
+// the services at each point, in the order they were added.
+enum class SystemRole { Program, Platform, Ui, Render, Audio };
+
+// A piece of the engine or the program that takes part in the frame at fixed points.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual SystemRole Role() const { return SystemRole::Program; }
     virtual void OnPlatformEvents(World& world) {}  // before input is resolved for the frame
     virtual void OnUi(World& world) {}              // UI events and layout
     virtual void OnRender(World& world) {}
     virtual void OnGui(World& world) {}  // after components' immediate-mode pass
+    // The renderer: the drawn frame is finished here, before deferred destruction. Everyone else:
+    // the settled frame, after destruction and scene loads.
     virtual void OnEndOfFrame(World& world) {}
     virtual void OnSceneUnloading(World& world) {}  // before the old scene's nodes are destroyed
     virtual void OnSceneLoaded(World& world) {}
@@ -80,7 +89,9 @@ public:
     int ActiveSceneIndex() const { return activeScene_; }
     std::uint64_t SceneLoadCount() const { return sceneLoads_; }
 
-    void AddSystem(WorldSystem* system);  // not owned
+    // Not owned. A service (any role but Program) takes its role's place, replacing the one there;
+    // a program system joins the end of the list.
+    void AddSystem(WorldSystem* system);
     void RemoveSystem(WorldSystem* system);
 
     // One frame. realSeconds is the measured length of the previous frame (ignored on a fixed step).
@@ -112,6 +123,19 @@ private:
     void CompactComponents();
     void WakePending();
     Node* CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map);
+    WorldSystem** ServiceSlot(SystemRole role);  // nullptr for the program's systems
+    // Every system in frame order: the services, then the program's systems.
+    template <class F>
+    void ForEachSystem(F&& f);
+
+    // The frame's stages, called by name from Step.
+    void PlatformStage();
+    void UiStage();
+    void RenderStage();
+    void OverlayStage();
+    void FinishDrawnFrame();
+    void DestroyAndLoadStage();
+    void EndOfFrameStage();
 
     FrameClock clock_;
     RoutineScheduler routines_;
@@ -121,7 +145,11 @@ private:
     std::vector<Component*> pendingWake_;
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<WorldSystem*> systems_;
+    WorldSystem* platform_ = nullptr;
+    WorldSystem* ui_ = nullptr;
+    WorldSystem* renderer_ = nullptr;
+    WorldSystem* audio_ = nullptr;
+    std::vector<WorldSystem*> systems_;  // the program's, in the order added
     std::map<int, std::function<void(World&)>> scenes_;
     int buildDepth_ = 0;
     int pendingScene_ = -1;

@@ -20,6 +20,7 @@ class AudioSource;
 
 class AudioDevice final : public WorldSystem {
 public:
+    SystemRole Role() const override { return SystemRole::Audio; }
     enum class Output {
         Closed,    // nothing opened yet (or closed); sources are timed by the clock
         Speaker,   // a sound device, playing in real time

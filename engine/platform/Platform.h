@@ -33,6 +33,7 @@ struct PlatformOptions {
 
 class Platform : public WorldSystem {
 public:
+    SystemRole Role() const override { return SystemRole::Platform; }
     static constexpr int defaultWindowWidth = 540;
     static constexpr int defaultWindowHeight = 960;
     static constexpr int defaultHeadlessWidth = 1080;

@@ -22,6 +22,7 @@ class MeshRenderer;
 
 class Renderer : public WorldSystem {
 public:
+    SystemRole Role() const override { return SystemRole::Render; }
     // Meshes with more vertices than this are drawn in a call of their own, not batched.
     static constexpr int batchVertexLimit = 2048;
 

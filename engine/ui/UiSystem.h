@@ -17,6 +17,7 @@ namespace engine {
 
 class UiSystem : public WorldSystem {
 public:
+    SystemRole Role() const override { return SystemRole::Ui; }
     struct Stats {
         int canvases = 0;
         int graphics = 0;  // graphics drawn
