@@ -13,7 +13,9 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
+#include "engine/ui/UiRect.h"
 #include "input/CameraDrag.h"
+#include "input/CameraFraming.h"
 #include "input/GameInput.h"
 #include "input/InputHandler.h"
 #include "input/UiHoverListener.h"
@@ -39,7 +41,7 @@ void BuildGameScene(engine::World& world) {
     hudSetup.position_1 = cameraNode->LocalPosition();
     hudSetup.position_2 = cameraNode->LocalPosition() + glm::vec3(0.0f, 1.0f, 3.0f);
     hudSetup.rotation_2 = engine::Quat::Euler({8.0f, 0.0f, 0.0f});
-    BuildInterface(world, hudSetup);
+    const InterfaceBuild ui = BuildInterface(world, hudSetup);
 
     engine::Node* sun = world.CreateNode("Sun");
     sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
@@ -59,6 +61,18 @@ void BuildGameScene(engine::World& world) {
     auto* gameInput = inputNode->AddComponent<GameInput>();
     gameInput->cameraDrag = drag;
     gameInput->cameraHolder = holder;
+    // The picture fits the clear band between the top bar and the upgrade cards.
+    auto* framing = cameraNode->AddComponent<CameraFraming>();
+    framing->camera = camera;
+    framing->gameInput = gameInput;
+    if (engine::Node* top = ui.hud.canvas->Find("HUD/Top/LevelPanel"))
+        framing->bandTop = top->GetComponent<engine::UiRect>();
+    if (engine::Node* cards = ui.hud.canvas->Find("HUD/Bottom"))
+        framing->bandBottom = cards->GetComponent<engine::UiRect>();
+    framing->bandView = layout.bandView;
+    framing->minWidthView = layout.minWidthView;
+    framing->aimAtBottom = layout.aimAtBottom;
+    framing->aimAtTop = layout.aimAtTop;
     engine::Node* pointer = world.CreateNode("Pointer");
     pointer->AddComponent<InputHandler>();
     pointer->AddComponent<UiHoverListener>();

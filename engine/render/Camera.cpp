@@ -21,6 +21,7 @@ Camera::Camera() : serial_(EnabledRegistry<Camera>::NextSerial()) {}
 Camera::Camera(const Camera& other)
     : ComponentOf<Camera>(other),
       fieldOfView_(other.fieldOfView_),
+      lensShift_(other.lensShift_),
       near_(other.near_),
       far_(other.far_),
       clear_(other.clear_),
@@ -44,6 +45,12 @@ Camera* Camera::Main() {
 }
 
 void Camera::SetFieldOfView(float degrees) { fieldOfView_ = Scalar::Clamp(degrees, 0.01f, 179.0f); }
+
+void Camera::SetLensShift(glm::vec2 shift) {
+    // Within a few screens either way; anything else is a mistake that would lose the picture.
+    auto keep = [](float v) { return std::isfinite(v) ? Scalar::Clamp(v, -4.0f, 4.0f) : 0.0f; };
+    lensShift_ = {keep(shift.x), keep(shift.y)};
+}
 void Camera::SetNearClipPlane(float distance) { near_ = std::max(distance, 1e-4f); }
 void Camera::SetFarClipPlane(float distance) { far_ = std::max(distance, near_ * 1.001f); }
 
@@ -75,7 +82,11 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(fieldOfView_ * Scalar::Deg2Rad, Aspect(), near_, far_);
+    glm::mat4 p = glm::perspective(fieldOfView_ * Scalar::Deg2Rad, Aspect(), near_, far_);
+    // Clip w is the distance along the view axis, so these move every point by the shift in NDC.
+    p[2][0] = lensShift_.x;
+    p[2][1] = lensShift_.y;
+    return p;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -85,8 +96,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const float t = std::tan(fieldOfView_ * Scalar::Deg2Rad * 0.5f);
     // A point in the camera's plane has no screen position; keep the division finite.
     const float z = std::fabs(v.z) < 1e-7f ? (v.z < 0.0f ? -1e-7f : 1e-7f) : v.z;
-    const float ndcX = v.x / (z * t * Aspect());
-    const float ndcY = v.y / (z * t);
+    const float ndcX = v.x / (z * t * Aspect()) + lensShift_.x;
+    const float ndcY = v.y / (z * t) + lensShift_.y;
     return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, v.z};
 }
 
@@ -100,7 +111,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const Node* node = GetNode();
     if (!node) return glm::vec3(0.0f);
     const float t = std::tan(fieldOfView_ * Scalar::Deg2Rad * 0.5f);
-    const float ndcX = viewport.x * 2.0f - 1.0f, ndcY = viewport.y * 2.0f - 1.0f;
+    const float ndcX = viewport.x * 2.0f - 1.0f - lensShift_.x, ndcY = viewport.y * 2.0f - 1.0f - lensShift_.y;
     const glm::vec3 v(ndcX * t * Aspect() * viewport.z, ndcY * t * viewport.z, viewport.z);
     return node->Position() + node->Rotation() * v;
 }
@@ -114,7 +125,8 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
     const Node* node = GetNode();
     if (!node) return {};
     const float t = std::tan(fieldOfView_ * Scalar::Deg2Rad * 0.5f);
-    const glm::vec3 v((viewport.x * 2.0f - 1.0f) * t * Aspect(), (viewport.y * 2.0f - 1.0f) * t, 1.0f);
+    const glm::vec3 v((viewport.x * 2.0f - 1.0f - lensShift_.x) * t * Aspect(),
+                      (viewport.y * 2.0f - 1.0f - lensShift_.y) * t, 1.0f);
     const glm::quat r = node->Rotation();
     Ray ray;
     ray.origin = node->Position() + r * (v * near_);
@@ -139,6 +151,7 @@ void Camera::OnDisable() { EnabledRegistry<Camera>::Remove(this, registrySlot_);
 
 void Camera::Describe(nlohmann::json& out) const {
     out["fieldOfView"] = fieldOfView_;
+    out["lensShift"] = {lensShift_.x, lensShift_.y};
     out["near"] = near_;
     out["far"] = far_;
     out["main"] = main_;

@@ -43,6 +43,11 @@ public:
 
     float FieldOfView() const { return fieldOfView_; }  // vertical, degrees
     void SetFieldOfView(float degrees);
+    // The lens shifted off the view axis (an off-centre projection), in viewport halves: (0, 0.5)
+    // draws what lies on the axis at three quarters of the height instead of the middle. Framing
+    // only: the camera's node, and so what it looks at, stays where it is.
+    glm::vec2 LensShift() const { return lensShift_; }
+    void SetLensShift(glm::vec2 shift);
     float NearClipPlane() const { return near_; }
     void SetNearClipPlane(float distance);
     float FarClipPlane() const { return far_; }
@@ -96,6 +101,7 @@ private:
     glm::vec2 PixelOrigin() const;
 
     float fieldOfView_ = 60.0f;
+    glm::vec2 lensShift_{0.0f};
     float near_ = 0.3f;
     float far_ = 1000.0f;
     CameraClear clear_ = CameraClear::Sky;
