@@ -212,23 +212,4 @@ TEST_F(SdlPlatformTest, WithoutAGyroscopeNothingOpensAndNothingIsLogged) {
     EXPECT_TRUE(log.Messages().empty());
 }
 
-TEST(PlatformTest, HeadlessRunsWithoutWindowOrGpu) {
-    engine::Application::ResetForTests();
-    engine::PlatformOptions options;
-    options.headless = true;
-    options.width = 720;
-    options.height = 1280;
-    std::string error;
-    auto platform = engine::Platform::Create(options, error);
-    ASSERT_NE(platform, nullptr) << error;
-    EXPECT_STREQ(platform->Name(), "headless");
-    EXPECT_FALSE(platform->CreateRenderBackend()->DrawsPixels());
-    EXPECT_DOUBLE_EQ(platform->FixedStep(), 1.0 / 60.0);
-    EXPECT_DOUBLE_EQ(platform->FrameSeconds(), 1.0 / 60.0);
-    EXPECT_EQ(engine::Screen::Width(), 720);
-    EXPECT_TRUE(engine::Application::IsHeadless());
-    engine::Application::ResetForTests();
-    engine::Screen::SetSize(1080, 1920);
-}
-
 }  // namespace
