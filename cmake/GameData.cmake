@@ -1,0 +1,22 @@
+# The data folder the program reads its files from (engine/assets/Assets.h): built beside the program,
+# installed beside it. The fonts come from Debian's fonts-dejavu-core, with their licence.
+set(GP_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+set(GP_FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "where DejaVu Sans is copied from")
+set(GP_DATA_FILES "")
+foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  add_custom_command(OUTPUT ${GP_DATA_DIR}/fonts/${face}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GP_FONT_SOURCE_DIR}/${face} ${GP_DATA_DIR}/fonts/${face}
+    DEPENDS ${GP_FONT_SOURCE_DIR}/${face} VERBATIM)
+  list(APPEND GP_DATA_FILES ${GP_DATA_DIR}/fonts/${face})
+endforeach()
+if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
+  add_custom_command(OUTPUT ${GP_DATA_DIR}/fonts/DejaVu-LICENSE
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-dejavu-core/copyright
+            ${GP_DATA_DIR}/fonts/DejaVu-LICENSE
+    DEPENDS /usr/share/doc/fonts-dejavu-core/copyright VERBATIM)
+  list(APPEND GP_DATA_FILES ${GP_DATA_DIR}/fonts/DejaVu-LICENSE)
+endif()
+add_custom_target(gamedata ALL DEPENDS ${GP_DATA_FILES})
+add_dependencies(engine gamedata)
+# Programs that do not run from the build's top folder (tests, benchmarks) find the data there.
+target_compile_definitions(engine PRIVATE GP_BUILD_DATA_DIR="${GP_DATA_DIR}")
