@@ -395,7 +395,14 @@ std::string FuzzEntries::CommandLineArgs(std::string_view input) {
 }
 
 std::vector<std::string> FuzzEntries::CommandLineWords() {
-    std::vector<std::string> words(CommandLine::sceneNames.begin(), CommandLine::sceneNames.end());
+    std::vector<std::string> words;
+    // Every option the usage text names ("[--size WxH]" gives "--size").
+    const std::string usage = CommandLine::Usage();
+    for (std::size_t pos = usage.find("[--"); pos != std::string::npos; pos = usage.find("[--", pos + 1)) {
+        const std::size_t end = usage.find_first_of(" ]", pos + 1);
+        words.push_back(usage.substr(pos + 1, end - pos - 1));
+    }
+    words.insert(words.end(), CommandLine::sceneNames.begin(), CommandLine::sceneNames.end());
     const std::string styles = BotStyles::Names();  // "a|b|c"
     for (std::size_t pos = 0; pos <= styles.size();) {
         const std::size_t end = std::min(styles.find('|', pos), styles.size());

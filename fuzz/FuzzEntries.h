@@ -36,7 +36,8 @@ public:
     static std::string InputScriptText(std::string_view input);
     // Command-line arguments, one per line.
     static std::string CommandLineArgs(std::string_view input);
-    // The command line's words from the program's own lists: the scene and bot-style names.
+    // The command line's words from the program's own texts and lists: the options of the usage text,
+    // the scene and the bot-style names.
     static std::vector<std::string> CommandLineWords();
     // A word as a line of a libFuzzer dictionary: quoted, with quotes, backslashes and bytes outside
     // printable ASCII escaped.

@@ -34,7 +34,7 @@ TEST(FuzzEntriesTest, EveryTargetIsFoundByItsName) {
 }
 
 // The check of the command line knows the scenes from the parser's list, and the fuzzer's dictionary
-// offers each of them and the bot's styles.
+// offers each of them, the bot's styles and the options.
 TEST(FuzzEntriesTest, EverySceneOfTheParserPassesTheCheckAndIsADictionaryWord) {
     const FuzzEntries::Target* commandLine = FuzzEntries::Find("command_line");
     ASSERT_NE(commandLine, nullptr);
@@ -46,6 +46,8 @@ TEST(FuzzEntriesTest, EverySceneOfTheParserPassesTheCheckAndIsADictionaryWord) {
         EXPECT_NE(std::find(words.begin(), words.end(), scene), words.end());
     }
     EXPECT_EQ(FuzzEntries::CommandLineArgs("--scene\nnowhere"), "") << "a refused scene is no fault";
+    for (const std::string_view option : {"--headless", "--size", "--scene", "--bot-style", "--help"})
+        EXPECT_NE(std::find(words.begin(), words.end(), option), words.end()) << option;
     for (const BotStyle style : {BotStyle::Current, BotStyle::Idle, BotStyle::Painters})
         EXPECT_NE(std::find(words.begin(), words.end(), BotStyles::Name(style)), words.end()) << BotStyles::Name(style);
 }
