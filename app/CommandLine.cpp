@@ -6,13 +6,15 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/NumberText.h"
+
 namespace {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
+    auto [ptr, ec] = engine::FromChars(begin, end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 

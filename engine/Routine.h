@@ -8,7 +8,7 @@
 // A wait begun in frame F is first checked in frame F + 1. Stopping a routine destroys its frame.
 #pragma once
 
-#include <coroutine>
+#include "engine/Portable.h"
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -38,16 +38,16 @@ public:
         std::uint64_t awaitedId = 0;  // for Routine waits
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
         static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
         static void operator delete(void* p, std::size_t size) { RoutineFrames::Free(p, size); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <any>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "engine/Log.h"
+#include "engine/Portable.h"
 #include "kit/DictionarySerializable.h"
 #include "kit/GameData.h"
 #include "kit/KitCulture.h"
@@ -63,8 +63,8 @@ char Tag(const std::any& value) {
 template <class T>
 bool SameBits(T a, T b) {
     if (std::isnan(a) && std::isnan(b)) return true;
-    return std::bit_cast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(a) ==
-           std::bit_cast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(b);
+    return engine::BitCast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(a) ==
+           engine::BitCast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(b);
 }
 
 // Whether b equals a within the precision the tagged text keeps (7 digits for floats, 15 for doubles).

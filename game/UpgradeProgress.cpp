@@ -1,9 +1,9 @@
 // UpgradeProgress: the economy's formulas and the money text.
 #include "game/UpgradeProgress.h"
 
+#include "engine/NumberText.h"
 #include "engine/Utf8.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
@@ -53,9 +53,8 @@ std::string FormatTwoDecimals(float v, std::string_view separator) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
 
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::string fixed = engine::ShortestFixed(std::fabs(v));
+    const std::string_view text(fixed);
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);

@@ -1,4 +1,5 @@
-// KitCulture: invariant number texts through {fmt} and <charconv>, which never read the process locale.
+// KitCulture: invariant number texts through {fmt} and the engine's number reader, which never read the
+// process locale.
 #include "kit/KitCulture.h"
 
 #include <algorithm>
@@ -6,6 +7,8 @@
 #include <limits>
 
 #include <fmt/format.h>
+
+#include "engine/NumberText.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ template <class T>
 bool RoundedMax(std::string_view text) {
     auto tenth = [](std::string_view number, T& value) {
         const std::string scaled = TenthOf(number);
-        const auto result = std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
+        const auto result = engine::FromChars(scaled.data(), scaled.data() + scaled.size(), value);
         return result.ec == std::errc() && result.ptr == scaled.data() + scaled.size();
     };
     static const T limit = [&] {
@@ -83,7 +86,7 @@ std::optional<T> ParseFloating(std::string_view text) {
     if (!((first >= '0' && first <= '9') || first == '.')) return std::nullopt;
     T value{};
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto result = engine::FromChars(text.data(), end, value);
     if (result.ec == std::errc::result_out_of_range && result.ptr == end && RoundedMax<T>(text)) {
         value = std::numeric_limits<T>::max();
     } else if (result.ec != std::errc() || result.ptr != end) {

@@ -8,7 +8,6 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -17,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Portable.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledRegistry.h"
@@ -57,7 +57,7 @@ struct Frustum {
     }
 };
 
-std::uint32_t DepthBits(float depth) { return std::bit_cast<std::uint32_t>(depth > 0.0f ? depth : 0.0f); }
+std::uint32_t DepthBits(float depth) { return BitCast<std::uint32_t>(depth > 0.0f ? depth : 0.0f); }
 
 std::uint64_t SortKey(const Material& m, float depth) {
     const std::uint64_t state = (static_cast<std::uint64_t>(m.Shader()) << 1) | (m.DoubleSided() ? 1u : 0u);
