@@ -3,7 +3,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device and the disconnect query are OpenAL Soft extensions; the browser's OpenAL (over
+// Web Audio) has neither, and no header for them.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define GP_AUDIO_EXTENSIONS 1
+#else
+#define GP_AUDIO_EXTENSIONS 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +50,8 @@ AudioDevice& AudioDevice::Shared() {
 
 std::uint32_t AudioDevice::ContextGeneration() { return currentGeneration; }
 
+bool AudioDevice::HasOfflineMixer() { return GP_AUDIO_EXTENSIONS != 0; }
+
 // ---- opening and closing -------------------------------------------------------------------------
 
 void AudioDevice::Open() {
@@ -75,6 +84,12 @@ void AudioDevice::OpenLoopback(int sampleRate) {
     }
     std::string reason;
     if (TryOpenLoopback(sampleRate, reason)) return;
+    if (!GP_AUDIO_EXTENSIONS) {
+        // Not a fault here: this OpenAL never had an offline mixer.
+        Log::Info("[AUDIO] This build has no offline mixer; sounds are timed but silent.");
+        OpenSilent(sampleRate);
+        return;
+    }
     Log::Error("[AUDIO] The offline mixer cannot be started (" + reason + "); sounds are timed but silent.");
     OpenSilent(sampleRate);
 }
@@ -109,12 +124,16 @@ bool AudioDevice::TryOpenSpeaker(const std::string& deviceName, std::string& rea
     device_ = device;
     context_ = context;
     deviceName_ = name;
-    canDetectDisconnect_ = alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE;
+    canDetectDisconnect_ = GP_AUDIO_EXTENSIONS && alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE;
     Opened(Output::Speaker, rate >= minSampleRate && rate <= maxSampleRate ? rate : DefaultSampleRate);
     return true;
 }
 
 bool AudioDevice::TryOpenLoopback(int sampleRate, std::string& reason) {
+#if !GP_AUDIO_EXTENSIONS
+    reason = "OpenAL has no loopback device";
+    return false;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         reason = "OpenAL has no loopback device";
         return false;
@@ -166,6 +185,7 @@ bool AudioDevice::TryOpenLoopback(int sampleRate, std::string& reason) {
     canDetectDisconnect_ = false;
     Opened(Output::Loopback, sampleRate);
     return true;
+#endif
 }
 
 void AudioDevice::Opened(Output output, int sampleRate) {
@@ -337,7 +357,9 @@ void AudioDevice::Render(std::size_t frames) {
 bool AudioDevice::CheckConnection() {
     if (!canDetectDisconnect_) return true;
     ALCint connected = ALC_TRUE;
+#if GP_AUDIO_EXTENSIONS
     alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+#endif
     if (connected == ALC_TRUE) return true;
     if (!lostReported_) {
         lostReported_ = true;

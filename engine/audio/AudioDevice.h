@@ -35,6 +35,9 @@ public:
     // Identifies the open OpenAL context; changes with every opening, 0 while none is open.
     // Buffers and sources made under one value are invalid under any other.
     static std::uint32_t ContextGeneration();
+    // Whether this build's OpenAL has the loopback device that mixes without a sound card (OpenAL
+    // Soft does; the browser's OpenAL over Web Audio does not, and headless runs there are silent).
+    static bool HasOfflineMixer();
 
     // Opens the output unless one is open: headless runs are silent (timed, not mixed); otherwise the
     // default sound device, falling back to the loopback device with an "[AUDIO] " warning given once

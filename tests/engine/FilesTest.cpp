@@ -3,6 +3,8 @@
 #include "engine/Files.h"
 
 #include <gtest/gtest.h>
+
+#include "support/BrowserBuild.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +107,13 @@ private:
 };
 
 TEST(FilesTest, TheUserDataFolderIsMadeUnderTheUsersDataHome) {
+#ifdef __EMSCRIPTEN__
+    // In the browser SDL keeps it under /libsdl, where the page mounts the IndexedDB file system.
+    const std::string browserFolder = Files::UserDataFolder("TestOrg", "GondolaTest");
+    EXPECT_EQ(browserFolder, "/libsdl/TestOrg/GondolaTest");
+    EXPECT_TRUE(Files::IsDirectory(browserFolder));
+    GP_SKIP_IN_BROWSER_BUILD("no XDG data home in a browser");
+#endif
     TempDir dir;
     ScopedEnv xdg("XDG_DATA_HOME", dir.Path());
     const std::string folder = Files::UserDataFolder("TestOrg", "GondolaTest");
@@ -117,6 +126,7 @@ TEST(FilesTest, TheUserDataFolderIsMadeUnderTheUsersDataHome) {
 }
 
 TEST(FilesTest, TheExecutableFolderHoldsThisProgram) {
+    GP_SKIP_IN_BROWSER_BUILD("a WebAssembly program has no program file of its own");
     const std::string folder = Files::ExecutableFolder();
     EXPECT_NE('/', folder.back());
     const fs::path self = fs::read_symlink("/proc/self/exe");

@@ -3,6 +3,8 @@
 #include "engine/Prefs.h"
 
 #include <gtest/gtest.h>
+
+#include "support/BrowserBuild.h"
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -875,6 +877,7 @@ private:
 };
 
 TEST(PrefsTest, AFailedWriteIsReportedOnceAndRetriedWithTheValuesKept) {
+    GP_SKIP_IN_BROWSER_BUILD("no file size limit (setrlimit) to make a write fail");
     TempDir dir;
     const std::string path = dir.File("prefs.db");
     Prefs prefs;
@@ -937,6 +940,7 @@ std::string Payload(int n) {
 }
 
 TEST(PrefsTest, AKillInTheMiddleOfWritingLeavesAnEarlierFlush) {
+    GP_SKIP_IN_BROWSER_BUILD("no fork to kill a writer with");
     TempDir dir;
     const std::string path = dir.File("prefs.db");
     const unsigned seed = std::random_device{}();

@@ -59,8 +59,9 @@ TEST(objectExtensionsTest, ValuesAreWrittenAndReadBack) {
         {"false", std::any(false), "bFalse", std::any(false), {}},
         {"none", std::any(), "n", std::any(), {}},
         {"null C string", std::any(static_cast<const char*>(nullptr)), "n", std::any(), {}},
-        {"64-bit integer",
-         std::any(std::int64_t{7}),
+        // `long`, not std::int64_t: the message names the C++ type, and int64_t is `long long` on wasm32.
+        {"long integer",
+         std::any(7L),
          "e7",
          std::any(std::string("7")),
          {notSerialisable, wasNotSerialisable}},

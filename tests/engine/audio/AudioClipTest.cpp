@@ -257,6 +257,7 @@ TEST_F(AudioClipTest, RandomBytesNeverCrashTheReader) {
 }
 
 TEST_F(AudioClipTest, TheBufferIsUploadedOnceForEachDeviceOpening) {
+    GP_SKIP_WITHOUT_OFFLINE_MIXER();
     auto clip = audiotest::Tone(0.1);
     EXPECT_EQ(clip->DeviceBuffer(), 0u);  // no device yet
     Device().OpenLoopback();

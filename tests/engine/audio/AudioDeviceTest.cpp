@@ -39,6 +39,7 @@ TEST_F(AudioDeviceTest, AHeadlessRunTimesItsSoundsWithoutMixingOrComplaint) {
 }
 
 TEST_F(AudioDeviceTest, AMissingDeviceIsReportedOnceAndTheGameGoesOn) {
+    GP_SKIP_WITHOUT_OFFLINE_MIXER();
     Device().OpenSpeaker("no such sound device");
     EXPECT_EQ(Device().CurrentOutput(), Output::Loopback);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
@@ -59,6 +60,7 @@ TEST_F(AudioDeviceTest, AMissingDeviceIsReportedOnceAndTheGameGoesOn) {
 }
 
 TEST_F(AudioDeviceTest, TheDefaultDeviceOpensOrFallsBackQuietly) {
+    GP_SKIP_WITHOUT_OFFLINE_MIXER();
     // Wherever this runs — a sound card, none at all, or OpenAL's null output — the result is usable
     // and a missing device costs one warning.
     engine::Application::SetHeadless(false);
@@ -103,6 +105,7 @@ TEST_F(AudioDeviceTest, EveryFrameAdvancesExactlyItsSamplesWithoutDrift) {
 }
 
 TEST_F(AudioDeviceTest, TheWorldsFramesDriveTheMix) {
+    GP_SKIP_WITHOUT_OFFLINE_MIXER();
     Device().OpenLoopback();
     MakeSource(audiotest::Tone(0.5));
     tw.Step(60);
@@ -116,6 +119,7 @@ TEST_F(AudioDeviceTest, TheWorldsFramesDriveTheMix) {
 }
 
 TEST_F(AudioDeviceTest, ABadMixingRateIsReportedAndReplaced) {
+    GP_SKIP_WITHOUT_OFFLINE_MIXER();
     Device().OpenLoopback(12);
     EXPECT_EQ(Device().CurrentOutput(), Output::Loopback);
     EXPECT_EQ(Device().SampleRate(), AudioDevice::DefaultSampleRate);

@@ -17,6 +17,11 @@
 
 namespace audiotest {
 
+// For tests that listen to the mix: it needs OpenAL Soft's loopback device.
+#define GP_SKIP_WITHOUT_OFFLINE_MIXER()                                                               \
+    if (!engine::AudioDevice::HasOfflineMixer())                                                      \
+    GTEST_SKIP() << "this OpenAL has no loopback device to mix on (the browser's OpenAL over Web Audio)"
+
 // A sine tone of the given length; its frames are exact whole numbers of samples.
 inline std::shared_ptr<engine::AudioClip> Tone(double seconds, int sampleRate = 48000, float amplitude = 0.5f,
                                                int channels = 1, double frequency = 440.0) {

@@ -30,6 +30,7 @@ namespace {
 class AudioSourceTest : public audiotest::AudioFixture, public ::testing::WithParamInterface<Output> {
 protected:
     void SetUp() override {
+        if (GetParam() == Output::Loopback) GP_SKIP_WITHOUT_OFFLINE_MIXER();
         if (GetParam() == Output::Silent)
             Device().OpenSilent();
         else
@@ -355,7 +356,10 @@ namespace {
 // These read the mixed samples: they mix on the loopback device, as a headless run does not.
 class AudioMixTest : public audiotest::AudioFixture {
 protected:
-    AudioMixTest() { Device().OpenLoopback(); }
+    void SetUp() override {
+        GP_SKIP_WITHOUT_OFFLINE_MIXER();
+        Device().OpenLoopback();
+    }
 };
 }  // namespace
 
