@@ -23,6 +23,9 @@ endif()
 # Exceptions are part of the game's error handling (file and JSON reading); the browser has them
 # only when asked for, at compile and link time alike.
 add_compile_options(-fexceptions)
+# libc++ 13 keeps coroutines under <experimental/coroutine> (see engine/Portable.h); clang 14 warns
+# on every coroutine that it will stop reading them there in a later version.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Header-only libraries, each through a folder that holds only it.

@@ -2,11 +2,11 @@
 #include "engine/Prefs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/prefs/SqliteStorage.h"
 
 namespace engine {
@@ -94,7 +94,7 @@ std::optional<double> Prefs::GetNumber(std::string_view key) const {
             while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
             if (!text.empty() && text.front() == '+') text.remove_prefix(1);
             double value = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            auto [end, ec] = ParseFloating(text.data(), text.data() + text.size(), value);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
                 return std::nullopt;
             return value;

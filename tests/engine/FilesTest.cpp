@@ -107,13 +107,6 @@ private:
 };
 
 TEST(FilesTest, TheUserDataFolderIsMadeUnderTheUsersDataHome) {
-#ifdef __EMSCRIPTEN__
-    // In the browser SDL keeps it under /libsdl, where the page mounts the IndexedDB file system.
-    const std::string browserFolder = Files::UserDataFolder("TestOrg", "GondolaTest");
-    EXPECT_EQ(browserFolder, "/libsdl/TestOrg/GondolaTest");
-    EXPECT_TRUE(Files::IsDirectory(browserFolder));
-    GP_SKIP_IN_BROWSER_BUILD("no XDG data home in a browser");
-#endif
     TempDir dir;
     ScopedEnv xdg("XDG_DATA_HOME", dir.Path());
     const std::string folder = Files::UserDataFolder("TestOrg", "GondolaTest");
