@@ -2,7 +2,6 @@
 #include "engine/render/GlRenderBackend.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/GlApi.h"
+#include "engine/Portable.h"
 #include "engine/Log.h"
 #include "engine/render/ShaderSources.h"
 
@@ -85,7 +85,7 @@ constexpr std::uint32_t kSlotsPerRow = 256;
 constexpr std::uint32_t kWordsPerSlot = 16;
 constexpr GLint kItemTextureUnit = 1;
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) { return BitCast<std::uint32_t>(f); }
 
 std::uint32_t PackParams(float cutoff, float windows) {
     // 0 and 1 stay exact: the facade treats them as "none" and "all".

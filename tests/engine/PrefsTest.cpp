@@ -8,7 +8,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/mount.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -724,12 +726,16 @@ TEST(PrefsTest, AFolderNamedLikeAUriIsAPlainFolder) {
 // A small filesystem of its own, for a full disk; only the superuser can mount one.
 class SmallDisk {
 public:
+#ifndef __EMSCRIPTEN__
     explicit SmallDisk(const std::string& at) : at_(at) {
         mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
     }
     ~SmallDisk() {
         if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
     }
+#else
+    explicit SmallDisk(const std::string& at) : at_(at) {}
+#endif
     bool Mounted() const { return mounted_; }
     // Writes a filler file until the disk has no room left.
     void Fill() {
@@ -755,6 +761,7 @@ private:
 };
 
 TEST(PrefsTest, AFullDiskAtStartKeepsTheStoreAndItsValues) {
+    GP_SKIP_IN_BROWSER_BUILD("no file systems to mount");
     if (::geteuid() != 0) GTEST_SKIP() << "a small disk of its own needs the superuser to mount it";
     TempDir dir;
     SmallDisk disk(dir.Path());

@@ -35,6 +35,11 @@ std::vector<std::string> AsOrdinaryUser(const std::string& program, const std::v
 }
 
 bool RunsHereAsOrdinaryUser() {
+#ifdef __EMSCRIPTEN__
+    // Under Node every file is the runner's own and there are no processes to start as another user.
+    [] { GTEST_SKIP() << "not in the browser build: no processes to run as an ordinary user"; }();
+    return false;
+#endif
     if (::geteuid() != 0) return true;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
