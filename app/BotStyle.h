@@ -8,7 +8,7 @@
 
 enum class BotStyle {
     Current,   // taps about once a second, buys the cheapest affordable upgrade
-    Idle,      // never taps the building; buys the cheapest affordable upgrade
+    Idle,      // never taps the building (only the touch that starts it); buys the cheapest affordable upgrade
     Tapper,    // taps about five times a second; buys the cheapest affordable upgrade
     Speed,     // saves for painting speed; anything else only when painting has stopped
     Income,    // saves for money per floor; anything else only when painting has stopped
