@@ -7,7 +7,7 @@
 //   headless/  no window, no GPU: a virtual screen and frames of a fixed step (always built)
 //   sdl/       the desktop and device backend on SDL2: a window, or SDL's offscreen driver (real GL,
 //              no window); SDL haptics, key codes and folders
-// The build links headless/ and exactly one device backend, chosen in the top CMakeLists.txt; the
+// The build links headless/ and exactly one device backend, chosen in cmake/Platform.cmake; the
 // device backend defines OpenDevice, UserDataFolder and ProgramFolder. A new backend is a folder
 // with a Platform subclass and those three functions, plus its lines there.
 //
