@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -17,7 +19,12 @@ inline std::atomic<long long> allocations{0};
 inline std::atomic<long long> mainAllocations{0};
 inline thread_local bool isMainThread = false;  // set by the thread that runs the frame loop
 inline std::atomic<void (*)()> onMainAllocation{nullptr};
+// Bytes held through operator new now and at most (the program's own heap; C libraries such as a GL
+// driver allocate with malloc and are not counted).
+inline std::atomic<long long> liveBytes{0};
+inline std::atomic<long long> peakBytes{0};
 inline long long Allocations() { return allocations.load(std::memory_order_relaxed); }
+inline long long PeakBytes() { return peakBytes.load(std::memory_order_relaxed); }
 inline long long MainAllocations() { return mainAllocations.load(std::memory_order_relaxed); }
 
 // Runs frame(n) once per benchmark iteration (n counts from 0) and reports "allocs_per_frame".
@@ -36,11 +43,22 @@ void* operator new(std::size_t size) {
         gp_bench::mainAllocations.fetch_add(1, std::memory_order_relaxed);
         if (auto hook = gp_bench::onMainAllocation.load(std::memory_order_relaxed)) hook();
     }
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+        const long long live = gp_bench::liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)),
+                                                             std::memory_order_relaxed) +
+                               static_cast<long long>(malloc_usable_size(p));
+        long long peak = gp_bench::peakBytes.load(std::memory_order_relaxed);
+        while (live > peak && !gp_bench::peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+        }
+        return p;
+    }
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    if (p) gp_bench::liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }

@@ -41,6 +41,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GlRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -76,6 +77,12 @@ double ProcessCpuUs() {
     return ts.tv_sec * 1e6 + ts.tv_nsec * 1e-3;
 }
 
+double ThreadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec * 1e-3;
+}
+
 double WallUs() {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -84,11 +91,13 @@ double WallUs() {
 struct FrameStats {
     std::vector<double> cpu;
     double wallSum = 0;
+    double threadSum = 0;
     long long allocations = 0;
     long long maxAllocations = 0;
     long long mainAllocations = 0;
-    void Add(double us, long long allocs, long long mainAllocs, double wallUs = 0) {
+    void Add(double us, long long allocs, long long mainAllocs, double wallUs = 0, double threadUs = 0) {
         wallSum += wallUs;
+        threadSum += threadUs;
         cpu.push_back(us);
         allocations += allocs;
         mainAllocations += mainAllocs;
@@ -109,6 +118,7 @@ struct FrameStats {
     double AllocsPerFrame() const { return cpu.empty() ? 0.0 : static_cast<double>(allocations) / cpu.size(); }
     void Report(const char* prefix) const {
         std::printf("%s_wall_us=%.3f\n", prefix, cpu.empty() ? 0.0 : wallSum / cpu.size());
+        std::printf("%s_thread_us=%.3f\n", prefix, cpu.empty() ? 0.0 : threadSum / cpu.size());
         std::printf("%s_main_allocs=%.4f\n", prefix,
                     cpu.empty() ? 0.0 : static_cast<double>(mainAllocations) / cpu.size());
         std::printf("%s_frames=%d\n%s_cpu_us=%.3f\n%s_cpu_p99_us=%.3f\n%s_allocs=%.4f\n%s_allocs_max=%lld\n", prefix,
@@ -202,12 +212,6 @@ struct Levels {
 };
 Levels ReadLevels(const Player& p) { return {p.SpeedLvl(), p.MoneyLvl(), p.UnitLvl(), p.PlayerLevel()}; }
 
-double ThreadCpuUs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e6 + ts.tv_nsec * 1e-3;
-}
-
 // The program's own paced loop for two seconds with the window shown, then two with it hidden: frames
 // a second, CPU of the frame loop's thread and of the whole process per wall second, draw calls.
 void PacedShownAndHidden(GameRig& rig) {
@@ -245,17 +249,17 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
     GameRig rig;
     if (!rig.Open(dataDir, headless)) return 1;
 
-    if (!headless) {
+    {
         // The empty loop first: the same platform and renderer clearing and presenting a world with
-        // nothing in it.
+        // nothing in it — the floor the engine sets.
         for (int i = 0; i < 60; ++i) rig.Frame();
         FrameStats empty;
-        for (int i = 0; i < 300; ++i) {
-            const double c0 = ProcessCpuUs(), w0 = WallUs();
+        for (int i = 0; i < (headless ? 3000 : 300); ++i) {
+            const double c0 = ProcessCpuUs(), w0 = WallUs(), t0 = ThreadCpuUs();
             const long long a0 = gp_bench::Allocations(), m0 = gp_bench::MainAllocations();
             rig.Frame();
             empty.Add(ProcessCpuUs() - c0, gp_bench::Allocations() - a0, gp_bench::MainAllocations() - m0,
-                      WallUs() - w0);
+                      WallUs() - w0, ThreadCpuUs() - t0);
         }
         empty.Report("empty");
         std::printf("empty_draw_calls=%d\n", rig.renderer->Stats().drawCalls);
@@ -282,12 +286,12 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
         Player* player = Game::Player();
         const float moneyBefore = player->Money();
         const Levels levelsBefore = ReadLevels(*player);
-        const double c0 = ProcessCpuUs(), w0 = WallUs();
+        const double c0 = ProcessCpuUs(), w0 = WallUs(), t0 = ThreadCpuUs();
         const long long a0 = gp_bench::Allocations(), m0 = gp_bench::MainAllocations();
         gp_bench::onMainAllocation = trace ? &gp_bench::Trace : nullptr;
         rig.Frame();
         gp_bench::onMainAllocation = nullptr;
-        const double cpu = ProcessCpuUs() - c0, wall = WallUs() - w0;
+        const double cpu = ProcessCpuUs() - c0, wall = WallUs() - w0, thread = ThreadCpuUs() - t0;
         const long long allocs = gp_bench::Allocations() - a0, mainAllocs = gp_bench::MainAllocations() - m0;
         drawCalls += rig.renderer->Stats().drawCalls;
         drawFrames++;
@@ -301,7 +305,7 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
             payment.Add(cpu, allocs, mainAllocs);
             kind = "payment";
         } else {
-            steady.Add(cpu, allocs, mainAllocs, wall);
+            steady.Add(cpu, allocs, mainAllocs, wall, thread);
         }
         if (trace && mainAllocs > 0)
             std::fprintf(stderr, "==== that was a %s frame (%lld) at %d\n", kind, mainAllocs, i);
@@ -313,6 +317,9 @@ int PhasePlay(const std::string& dataDir, bool headless, int frames) {
     const engine::RenderStats& last = rig.renderer->Stats();
     std::printf("renderers_drawn=%d\nrenderers_culled=%d\nsubmeshes_drawn=%d\ntriangles=%d\n", last.renderersDrawn,
                 last.renderersCulled, last.submeshesDrawn, last.triangles);
+    std::printf("heap_peak_bytes=%lld\n", gp_bench::PeakBytes());
+    if (auto* glBackend = dynamic_cast<engine::GlRenderBackend*>(&rig.renderer->Backend()))
+        std::printf("gpu_bytes=%zu\n", glBackend->GpuBytes());
     if (!headless) PacedShownAndHidden(rig);
     return 0;
 }
@@ -533,6 +540,16 @@ int main(int argc, char** argv) {
         return it == m.end() ? NAN : it->second;
     };
     std::fprintf(stderr, "gamebench: measuring (about a minute)...\n");
+    std::printf("Machine load (1/5/15 min): %s\n", [] {
+        char text[128] = "?";
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (!std::fgets(text, sizeof text, f)) text[0] = 0;
+            std::fclose(f);
+        }
+        std::string t = text;
+        while (!t.empty() && (t.back() == '\n')) t.pop_back();
+        return t;
+    }().c_str());
     auto headless = phase("headless");
     auto gl = phase("gl", {offscreen});
     auto reload = phase("reload");
@@ -556,6 +573,12 @@ int main(int argc, char** argv) {
     const double simSpeed = whole.wallMs > 0 ? gameSeconds / (whole.wallMs / 1000.0) : 0.0;
     // The window with the GL backend, two seconds of paced play: peak memory.
     ChildResult glRun = game({"--autoplay", "--frames", "120"}, {offscreen}, "gl-run");
+
+    // A 20-second screenshot run at 1536x2048 against the same run without the picture.
+    ChildResult shot = game({"--headless", "--autoplay", "--seconds", "20", "--size", "1536x2048", "--screenshot",
+                             root + "/shot.png"},
+                            {offscreen}, "shot");
+    ChildResult noShot = game({"--headless", "--autoplay", "--seconds", "20", "--size", "1536x2048"}, {}, "no-shot");
 
     // The stripped executable.
     const std::string stripped = root + "/gondola.stripped";
@@ -640,6 +663,65 @@ int main(int argc, char** argv) {
     rows.push_back({"Reload: next-building press to first frame", Fmt("%.2f ms", reloadMs), "16.67 ms (one frame)",
                     Fmt("%.3f", reloadMs / (kFrameBudgetUs / 1000.0))});
     rows.push_back({"  (game time of the cover in between)", Fmt("%.3f s", get(reload, "reload_game_s")), "", ""});
+
+    // The goals first, each beside its measure and the floor it is set against; a ratio of 1 or less
+    // meets the goal.
+    struct Goal {
+        std::string figure, measured, floor, goal;
+        double ratio;
+    };
+    std::vector<Goal> goals;
+    auto atMost = [&](std::string figure, std::string measured, std::string floor, double value, double limit,
+                      std::string goal) { goals.push_back({figure, measured, floor, goal, value / limit}); };
+    auto atLeast = [&](std::string figure, std::string measured, std::string floor, double value, double limit,
+                       std::string goal) { goals.push_back({figure, measured, floor, goal, limit / value}); };
+    const double emptyHeadlessUs = get(headless, "empty_cpu_us");
+    atMost("Steady headless frame, building 4, 8 painters", Fmt("%.1f us", get(headless, "steady_cpu_us")),
+           Fmt("empty world %.1f us", emptyHeadlessUs), get(headless, "steady_cpu_us"), 30.0, "<= 30 us");
+    atLeast("Headless simulation, building 1 by the bot", Fmt("%.0fx real time", simSpeed),
+            Fmt("empty world %.0fx", kFrameBudgetUs / emptyHeadlessUs), simSpeed, 500.0, ">= 500x");
+    const double glThread = get(gl, "steady_thread_us"), emptyThread = get(gl, "empty_thread_us");
+    atMost("GL frame, frame thread CPU (process total)",
+           Fmt("%.0f us", glThread) + Fmt(" (%.0f us)", get(gl, "steady_cpu_us")),
+           Fmt("empty loop %.0f us", emptyThread) + Fmt(" (%.0f us)", get(gl, "empty_cpu_us")), glThread,
+           1.5 * emptyThread, "<= 1.5x empty loop");
+    atMost("Draw calls per frame", Fmt("%.1f", get(gl, "draw_calls")), "", get(gl, "draw_calls"), 50.0, "<= 50");
+    atMost("Start to first frame, headless", Fmt("%.1f ms", Median(markHeadless)),
+           Fmt("whole run %.0f ms", Median(startHeadless)), Median(markHeadless), 30.0, "<= 30 ms");
+    atMost("Start to first frame, GL (llvmpipe)", Fmt("%.1f ms", Median(markGl)),
+           Fmt("whole run %.0f ms", Median(startGl)), Median(markGl), 100.0, "<= 100 ms");
+    atMost("Peak RSS headless", Fmt("%.1f MiB", whole.maxRssKiB / 1024.0), "", whole.maxRssKiB / 1024.0, 12.0,
+           "<= 12 MiB");
+    const double ownMB = (get(gl, "heap_peak_bytes") + get(gl, "gpu_bytes")) / 1e6;
+    atMost("Own memory with GL: heap peak + own GPU buffers", Fmt("%.1f MB", ownMB),
+           Fmt("heap %.1f MB", get(gl, "heap_peak_bytes") / 1e6) + Fmt(" + GPU %.1f MB", get(gl, "gpu_bytes") / 1e6),
+           ownMB, 20.0, "<= 20 MB");
+    atLeast("Paced window 540x960: frames/s", Fmt("%.1f fps", get(gl, "shown_fps")), "", get(gl, "shown_fps"), 59.5,
+            "60 fps held");
+    atMost("  frame thread share of a core", Fmt("%.1f %%", get(gl, "shown_thread_cpu_ms_per_s") / 10.0), "",
+           get(gl, "shown_thread_cpu_ms_per_s") / 1000.0, 0.25, "< 25 %");
+    atMost("--screenshot of 20 s at 1536x2048", Fmt("%.2f s", shot.wallMs / 1000.0),
+           Fmt("without it %.2f s", noShot.wallMs / 1000.0), shot.wallMs / noShot.wallMs, 2.0, "<= 2x without");
+    {
+        std::size_t g[5] = {4, 8, 5, 4, 5};
+        for (const Goal& r : goals) {
+            g[0] = std::max(g[0], r.figure.size());
+            g[1] = std::max(g[1], r.measured.size());
+            g[2] = std::max(g[2], r.floor.size());
+            g[3] = std::max(g[3], r.goal.size());
+        }
+        auto gline = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                         const std::string& e) {
+            std::printf("%-*s  %*s  %-*s  %-*s  %s\n", static_cast<int>(g[0]), a.c_str(), static_cast<int>(g[1]),
+                        b.c_str(), static_cast<int>(g[2]), c.c_str(), static_cast<int>(g[3]), d.c_str(), e.c_str());
+        };
+        gline("Goal", "Measured", "Floor", "Goal", "Ratio");
+        gline(std::string(g[0], '-'), std::string(g[1], '-'), std::string(g[2], '-'), std::string(g[3], '-'),
+              "------------");
+        for (const Goal& r : goals)
+            gline(r.figure, r.measured, r.floor, r.goal, Fmt("%.2f ", r.ratio) + (r.ratio <= 1.0 ? "met" : "MISSED"));
+        std::printf("\n");
+    }
 
     std::size_t w[4] = {6, 8, 9, 5};
     for (const Row& r : rows) {

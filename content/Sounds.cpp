@@ -1,6 +1,9 @@
-// Sounds: note tables for the three sounds, rendered once and kept for the run.
+// Sounds: note tables for the game's sounds; the effects are mixed once when first played, the music
+// bar by bar as it plays.
 #include "content/Sounds.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "audio/AudioManager.h"
@@ -28,50 +31,95 @@ void Add(std::vector<Synth::Note>& notes, std::vector<Synth::Note> more) {
     notes.insert(notes.end(), more.begin(), more.end());
 }
 
-}  // namespace
+// The music: 32 bars (about 80 s) in C, made bar by bar as it plays. Each four-bar phrase takes one
+// of four progressions; the tune over it is drawn afresh per bar from the pentatonic scale (the same
+// bar always draws the same tune), moving mostly by step; the shaker and the walking bass come and
+// go by phrase. The last bar is a short chord that has faded before the piece starts over.
+constexpr int musicBars = 32;
 
-std::shared_ptr<engine::AudioClip> MainMenuMusic() {
-    static std::shared_ptr<engine::AudioClip> clip = [] {
-        // Four bars, C - Am - F - G, looped: a soft pad, a round bass and a plucked pentatonic tune.
-        std::vector<Synth::Note> notes;
-        const Synth::Envelope padEnv{0.35f, 0.4f, 0.7f, 0.7f};
-        const Synth::Envelope bassEnv{0.01f, 0.3f, 0.5f, 0.25f};
-        const Synth::Envelope pluckEnv{0.004f, 0.22f, 0.0f, 0.18f};
-        const char* chords[4][3] = {{"C4", "E4", "G4"}, {"A3", "C4", "E4"}, {"F3", "A3", "C4"}, {"G3", "B3", "D4"}};
-        const char* roots[4] = {"C3", "A2", "F2", "G2"};
-        for (int b = 0; b < 4; ++b) {
-            for (int v = 0; v < 3; ++v) {
-                Synth::Note n = Pattern(Synth::Waveform::Triangle, 0.12f, padEnv, 1800.0f, (v - 1) * 0.35f);
-                n.start = b * bar;
-                n.duration = bar * 0.92;
-                n.frequency = Synth::MidiFrequency(static_cast<float>(Synth::NoteNumber(chords[b][v])));
-                notes.push_back(n);
-            }
-            for (int k = 0; k < 2; ++k) {
-                Synth::Note n = Pattern(Synth::Waveform::Sine, 0.34f, bassEnv, 0.0f);
-                n.start = b * bar + k * beat * 2.0;
-                n.duration = beat * 1.6;
-                n.frequency = Synth::MidiFrequency(static_cast<float>(Synth::NoteNumber(roots[b])));
-                notes.push_back(n);
-            }
+std::uint32_t Mix32(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    return x ^ (x >> 16);
+}
+
+void MusicBar(int index, std::vector<Synth::Note>& notes) {
+    struct Chord {
+        int root;      // bass note
+        int tones[3];  // pad
+    };
+    // C, Am, F, G, Em, Dm as MIDI notes.
+    const Chord C{48, {60, 64, 67}}, Am{45, {57, 60, 64}}, F{41, {53, 57, 60}}, G{43, {55, 59, 62}},
+        Em{40, {55, 59, 64}}, Dm{38, {53, 57, 62}};
+    const Chord progressions[4][4] = {{C, Am, F, G}, {F, G, Em, Am}, {Am, F, C, G}, {Dm, G, C, C}};
+    const int phraseOrder[8] = {0, 0, 1, 2, 0, 3, 2, 3};
+    const int phrase = index / 4;
+    const Chord& chord = progressions[phraseOrder[phrase % 8]][index % 4];
+    const Synth::Envelope padEnv{0.35f, 0.4f, 0.7f, 0.7f};
+    const Synth::Envelope bassEnv{0.01f, 0.3f, 0.5f, 0.25f};
+    const Synth::Envelope pluckEnv{0.004f, 0.22f, 0.0f, 0.18f};
+
+    if (index == musicBars - 1) {  // the ending: one soft chord, gone before the bar is
+        for (int v = 0; v < 3; ++v) {
+            Synth::Note n = Pattern(Synth::Waveform::Triangle, 0.12f, padEnv, 1800.0f, (v - 1) * 0.35f);
+            n.duration = 0.45 * 4.0 * beat;
+            n.frequency = Synth::MidiFrequency(static_cast<float>(C.tones[v]));
+            notes.push_back(n);
         }
-        const Synth::Note pluck = Pattern(Synth::Waveform::Triangle, 0.2f, pluckEnv, 3200.0f, 0.15f);
-        Add(notes, Synth::Melody("E5 G5 A5 G5 E5 D5 C5 D5 "
-                                 "E5 - C5 A4 C5 - E5 D5 "
-                                 "C5 A4 C5 D5 C5 A4 G4 A4 "
-                                 "B4 D5 G5 - D5 B4 D5:2",
-                                 beat * 0.5, pluck));
-        // A quiet shaker on the off-beats keeps it moving.
+        return;
+    }
+    for (int v = 0; v < 3; ++v) {
+        Synth::Note n = Pattern(Synth::Waveform::Triangle, 0.12f, padEnv, 1800.0f, (v - 1) * 0.35f);
+        n.duration = 4.0 * beat * 0.92;
+        n.frequency = Synth::MidiFrequency(static_cast<float>(chord.tones[v]));
+        notes.push_back(n);
+    }
+    const bool walking = phrase % 3 == 2;
+    for (int k = 0; k < (walking ? 4 : 2); ++k) {
+        Synth::Note n = Pattern(Synth::Waveform::Sine, 0.34f, bassEnv, 0.0f);
+        n.start = k * beat * (walking ? 1.0 : 2.0);
+        n.duration = beat * (walking ? 0.8 : 1.6);
+        const int step = walking && k == 3 ? 7 : (walking && k == 2 ? 4 : 0);  // root, root, third, fifth
+        n.frequency = Synth::MidiFrequency(static_cast<float>(chord.root + step));
+        notes.push_back(n);
+    }
+    // The tune: eight half-beat steps on the pentatonic scale, starting near a chord tone.
+    static const int scale[] = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81};
+    const int scaleSize = static_cast<int>(sizeof scale / sizeof scale[0]);
+    const Synth::Note pluck = Pattern(Synth::Waveform::Triangle, 0.2f, pluckEnv, 3200.0f, 0.15f);
+    int degree = 3 + static_cast<int>(Mix32(static_cast<std::uint32_t>(index) * 977u + 11u) % 4u);
+    const bool sparse = phrase == 0;  // the opening phrase leaves room
+    for (int step = 0; step < 8; ++step) {
+        const std::uint32_t r =
+            Mix32(static_cast<std::uint32_t>(index) * 131u + static_cast<std::uint32_t>(step) * 7919u + 3u);
+        if ((sparse && step % 2 == 1) || r % 5u == 0u) continue;  // a rest
+        const int move = static_cast<int>(r / 5u % 5u) - 2;       // -2 .. 2 steps
+        degree = std::clamp(degree + move, 0, scaleSize - 1);
+        Synth::Note n = pluck;
+        n.start = step * beat * 0.5;
+        n.duration = beat * (r % 7u == 0u ? 0.9 : 0.42);
+        n.frequency = Synth::MidiFrequency(static_cast<float>(scale[degree] + (phrase % 4 == 3 ? 12 : 0)));
+        notes.push_back(n);
+    }
+    if (phrase != 0) {  // a quiet shaker on the off-beats keeps it moving
         const Synth::Note shaker =
             Pattern(Synth::Waveform::Noise, 0.035f, {0.002f, 0.05f, 0.0f, 0.04f}, 6000.0f, -0.2f);
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 4; ++i) {
             Synth::Note n = shaker;
             n.start = i * beat + beat * 0.5;
             n.duration = 0.03;
             notes.push_back(n);
         }
-        return Synth(32000, 7).MakeLoop("mainmenu", notes, bar * 4.0, 2);
-    }();
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> MainMenuMusic() {
+    static std::shared_ptr<engine::AudioClip> clip =
+        Synth(32000, 7).MakeStream("mainmenu", musicBars, bar, MusicBar, 2);
     return clip;
 }
 

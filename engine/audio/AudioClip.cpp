@@ -61,6 +61,41 @@ std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::size_t fra
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, std::size_t frames, int channels, int sampleRate,
+                                               StreamFill fill) {
+    if (!fill) return nullptr;
+    auto clip = Deferred(std::move(name), frames, channels, sampleRate, [fill, frames, channels] {
+        std::vector<std::int16_t> all(frames * static_cast<std::size_t>(channels));
+        fill(0, all);
+        return all;
+    });
+    if (clip) clip->fill_ = std::move(fill);
+    return clip;
+}
+
+void AudioClip::Read(std::size_t first, std::span<std::int16_t> out, bool wrap) const {
+    const auto channels = static_cast<std::size_t>(channels_);
+    std::size_t at = 0;  // frames written
+    const std::size_t want = out.size() / channels;
+    while (at < want) {
+        if (first >= frames_) {
+            if (!wrap || frames_ == 0) break;
+            first %= frames_;
+        }
+        const std::size_t n = std::min(want - at, frames_ - first);
+        const std::span<std::int16_t> piece = out.subspan(at * channels, n * channels);
+        if (fill_) {
+            fill_(first, piece);
+        } else {
+            const std::span<const std::int16_t> samples = Samples();
+            std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(first * channels), n * channels, piece.begin());
+        }
+        at += n;
+        first += n;
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(at * channels), out.end(), std::int16_t{0});
+}
+
 std::span<const std::int16_t> AudioClip::Samples() const {
     if (make_) {
         samples_ = make_();

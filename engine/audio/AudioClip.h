@@ -29,6 +29,15 @@ public:
     // other count are padded or cut to it.
     static std::shared_ptr<AudioClip> Deferred(std::string name, std::size_t frames, int channels, int sampleRate,
                                                std::function<std::vector<std::int16_t>()> make);
+    // Fills `out` (whole frames, interleaved) with the clip from sample frame `first` on.
+    using StreamFill = std::function<void(std::size_t first, std::span<std::int16_t> out)>;
+    // A long clip made as it plays: sources read it a chunk at a time, a little ahead of playback,
+    // and never hold it whole. `fill` must give the same samples for the same frames every time.
+    static std::shared_ptr<AudioClip> Streamed(std::string name, std::size_t frames, int channels, int sampleRate,
+                                               StreamFill fill);
+    bool Streams() const { return static_cast<bool>(fill_); }
+    // The frames from `first` into `out`; past the end, from the start again when `wrap`, else silence.
+    void Read(std::size_t first, std::span<std::int16_t> out, bool wrap) const;
     // Floats from -1 to 1 as 16-bit samples (values outside are clamped, NaN is silence).
     static std::vector<std::int16_t> ToPcm16(std::span<const float> interleaved);
     // A 16-bit PCM WAV file, read through Assets (a name in the data folder or an absolute path); the
@@ -60,6 +69,7 @@ private:
     std::string name_;
     mutable std::vector<std::int16_t> samples_;
     mutable std::function<std::vector<std::int16_t>()> make_;  // set until the samples are made
+    StreamFill fill_;                                          // set for a streamed clip
     std::size_t frames_;
     int channels_;
     int sampleRate_;

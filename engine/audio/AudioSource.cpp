@@ -33,9 +33,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
     Stop();
     if (voice_) {
-        ALuint buffer = clip ? clip->DeviceBuffer() : 0;
-        if (clip && buffer == 0)
-            ReleaseVoice();
+        ALuint buffer = clip && !clip->Streams() && !Streaming() ? clip->DeviceBuffer() : 0;
+        if (!clip || buffer == 0)
+            ReleaseVoice();  // made anew for the next clip on the next Play
         else
             alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
     }
@@ -54,7 +54,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (voice_) alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    if (voice_ && !Streaming()) alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::SetMute(bool mute) {
@@ -74,7 +74,10 @@ void AudioSource::Play() {
     state_ = State::Playing;
     position_ = 0.0;
     if (AcquireVoice()) {
-        alSourceRewind(voice_);
+        if (Streaming())
+            StartStream(0.0);
+        else
+            alSourceRewind(voice_);
         alSourcePlay(voice_);
     }
 }
@@ -133,6 +136,7 @@ double AudioSource::Time() const {
     ALint state = AL_STOPPED;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING && state != AL_PAUSED) return 0.0;
+    if (Streaming()) return StreamTime() / clip_->SampleRate();
     ALfloat offset = 0.0f;
     alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
     return static_cast<double>(offset) / clip_->SampleRate();
@@ -146,7 +150,13 @@ void AudioSource::SetTime(double seconds) {
         ALint state = AL_STOPPED;
         alGetSourcei(voice_, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) {
-            alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(frames));
+            if (Streaming()) {
+                StartStream(frames);
+                alSourcePlay(voice_);
+                if (state == AL_PAUSED) alSourcePause(voice_);
+            } else {
+                alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(frames));
+            }
             position_ = frames;
         }
         return;
@@ -159,8 +169,8 @@ void AudioSource::SetTime(double seconds) {
 bool AudioSource::AcquireVoice() {
     if (voice_) return true;
     if (!clip_ || AudioDevice::ContextGeneration() == 0) return false;
-    ALuint buffer = clip_->DeviceBuffer();
-    if (buffer == 0) return false;
+    const ALuint buffer = Streaming() ? 0 : clip_->DeviceBuffer();
+    if (buffer == 0 && !Streaming()) return false;
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
@@ -168,12 +178,21 @@ bool AudioSource::AcquireVoice() {
         AudioDevice::Shared().ReportVoiceShortage();
         return false;
     }
+    if (Streaming()) {
+        alGenBuffers(streamBuffers, streamBuffer_);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteSources(1, &source);
+            for (unsigned int& b : streamBuffer_) b = 0;
+            return false;
+        }
+        queued_ = 0;
+    }
     // A sound of the interface: at the listener, whatever the node's place.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     alSourcef(source, AL_PITCH, pitch_);
-    alSourcei(source, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcei(source, AL_LOOPING, loop_ && !Streaming() ? AL_TRUE : AL_FALSE);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     voice_ = source;
     ApplyGain();
@@ -184,6 +203,64 @@ void AudioSource::ReleaseVoice() {
     if (!voice_) return;
     alDeleteSources(1, &voice_);
     voice_ = 0;
+    if (streamBuffer_[0]) alDeleteBuffers(streamBuffers, streamBuffer_);
+    for (unsigned int& b : streamBuffer_) b = 0;
+    queued_ = 0;
+}
+
+// ---- streaming -----------------------------------------------------------------------------------
+
+void AudioSource::StartStream(double fromFrame) {
+    alSourceStop(voice_);
+    alSourcei(voice_, AL_BUFFER, 0);  // drops the whole queue
+    const auto frames = static_cast<std::size_t>(clip_->SampleFrames());
+    streamNext_ = std::min(static_cast<std::size_t>(std::max(fromFrame, 0.0)), frames);
+    streamBase_ = static_cast<double>(streamNext_);
+    queued_ = 0;
+    for (unsigned int buffer : streamBuffer_) QueueChunk(buffer);
+}
+
+void AudioSource::QueueChunk(unsigned int buffer) {
+    const auto frames = static_cast<std::size_t>(clip_->SampleFrames());
+    if (streamNext_ >= frames) {
+        if (!loop_) return;  // the end: the queue runs out and the voice stops
+        streamNext_ %= frames;
+    }
+    const std::size_t n = loop_ ? streamChunkFrames : std::min(streamChunkFrames, frames - streamNext_);
+    chunk_.resize(n * static_cast<std::size_t>(clip_->Channels()));
+    clip_->Read(streamNext_, chunk_, loop_);
+    alBufferData(buffer, clip_->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk_.data(),
+                 static_cast<ALsizei>(chunk_.size() * sizeof(std::int16_t)), clip_->SampleRate());
+    alSourceQueueBuffers(voice_, 1, &buffer);
+    queuedFrames_[queued_++] = n;
+    streamNext_ += n;
+}
+
+void AudioSource::Feed() {
+    ALint processed = 0;
+    alGetSourcei(voice_, AL_BUFFERS_PROCESSED, &processed);
+    const double frames = clip_->SampleFrames();
+    for (; processed > 0 && queued_ > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice_, 1, &buffer);
+        streamBase_ += static_cast<double>(queuedFrames_[0]);
+        if (streamBase_ >= frames) streamBase_ = loop_ ? std::fmod(streamBase_, frames) : frames;
+        for (int i = 1; i < queued_; ++i) queuedFrames_[i - 1] = queuedFrames_[i];
+        queued_--;
+        QueueChunk(buffer);
+    }
+    // A voice that ran dry (a long stall between frames) picks up where its queue now starts.
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED && queued_ > 0 && state_ == State::Playing) alSourcePlay(voice_);
+}
+
+double AudioSource::StreamTime() const {
+    ALfloat offset = 0.0f;
+    alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
+    const double frames = clip_->SampleFrames();
+    const double at = streamBase_ + offset;
+    return at >= frames ? (loop_ ? std::fmod(at, frames) : frames) : at;
 }
 
 void AudioSource::Snapshot() {
@@ -198,17 +275,21 @@ void AudioSource::Snapshot() {
     state_ = state == AL_PLAYING ? State::Playing : State::Paused;
     ALfloat offset = 0.0f;
     alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
-    position_ = offset;
+    position_ = Streaming() ? StreamTime() : offset;
 }
 
 void AudioSource::Resume() {
     if (state_ == State::Stopped || !AcquireVoice()) return;
-    alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(position_));
+    if (Streaming())
+        StartStream(position_);
+    else
+        alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(position_));
     alSourcePlay(voice_);
     if (state_ == State::Paused) alSourcePause(voice_);
 }
 
 void AudioSource::AdvanceClock(std::size_t frames, int outputRate) {
+    if (voice_ && Streaming()) Feed();
     if (voice_ || state_ != State::Playing || !clip_) return;
     position_ += static_cast<double>(frames) * pitch_ * clip_->SampleRate() / outputRate;
     const double length = clip_->SampleFrames();

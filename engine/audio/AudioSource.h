@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
@@ -65,6 +66,12 @@ private:
     void Snapshot();  // the voice's state and position into state_ and position_
     void Resume();    // after the device opened: a playing or paused source carries on there
     void AdvanceClock(std::size_t frames, int outputRate);  // the clock-timed path, without a voice
+    // A streamed clip's voice plays a short queue of chunks, refilled as they finish.
+    bool Streaming() const { return clip_ && clip_->Streams(); }
+    void StartStream(double fromFrame);
+    void QueueChunk(unsigned int buffer);
+    void Feed();
+    double StreamTime() const;  // clip frames
     void Unregister();
     void ApplyGain() const;
     void WarnCannotPlay(const char* why) const;
@@ -81,6 +88,14 @@ private:
     double position_ = 0.0;         // in clip sample frames
     bool registered_ = false;
     World* world_ = nullptr;  // the world the device counts this source in
+    static constexpr int streamBuffers = 4;
+    static constexpr std::size_t streamChunkFrames = 8192;
+    unsigned int streamBuffer_[streamBuffers] = {};
+    std::size_t queuedFrames_[streamBuffers] = {};  // per queued chunk, oldest first
+    int queued_ = 0;
+    double streamBase_ = 0.0;     // clip frame where the oldest queued chunk starts
+    std::size_t streamNext_ = 0;  // clip frame where the next chunk starts
+    std::vector<std::int16_t> chunk_;
     std::size_t deviceIndex_ = 0;
 };
 

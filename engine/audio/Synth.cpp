@@ -207,14 +207,22 @@ std::size_t Synth::FrameCount(std::span<const Note> notes, double length, bool r
 }
 
 std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double length, bool wrap, bool report) const {
+    std::vector<float> out;
+    MixInto(out, notes, channels, length, wrap, report);
+    return out;
+}
+
+void Synth::MixInto(std::vector<float>& out, std::span<const Note> notes, int channels, double length, bool wrap,
+                    bool report) const {
+    out.clear();
     if (channels != 1 && channels != 2) {
         Log::Error("[AUDIO] The synthesiser renders mono or stereo only.");
-        return {};
+        return;
     }
     const double rate = sampleRate_;
     const std::size_t total = FrameCount(notes, length, report);
-    std::vector<float> out(total * static_cast<std::size_t>(channels), 0.0f);
-    if (total == 0) return out;
+    out.assign(total * static_cast<std::size_t>(channels), 0.0f);
+    if (total == 0) return;
 
     std::uint32_t index = 0;
     for (const Note& note : notes) {
@@ -289,7 +297,6 @@ std::vector<float> Synth::Mix(std::span<const Note> notes, int channels, double 
             if (channels == 2) frame[1] += static_cast<float>(v) * right;
         }
     }
-    return out;
 }
 
 std::shared_ptr<AudioClip> Synth::Deferred(std::string name, std::span<const Note> notes, int channels, double length,
@@ -320,6 +327,65 @@ std::shared_ptr<AudioClip> Synth::MakeClip(std::string name, std::span<const Not
 std::shared_ptr<AudioClip> Synth::MakeLoop(std::string name, std::span<const Note> notes, double length,
                                            int channels) const {
     return Deferred(std::move(name), notes, channels, length, true);
+}
+
+std::shared_ptr<AudioClip> Synth::MakeStream(std::string name, int bars, double barSeconds,
+                                             std::function<void(int bar, std::vector<Note>& notes)> notesOfBar,
+                                             int channels, double tail) const {
+    if (bars <= 0 || !(barSeconds > 0.0) || !notesOfBar || (channels != 1 && channels != 2)) {
+        Log::Error("[AUDIO] The piece \"" + name + "\" cannot be made: it needs bars, a bar length and notes.");
+        return nullptr;
+    }
+    const auto barFrames = static_cast<std::size_t>(std::llround(barSeconds * sampleRate_));
+    const auto tailFrames =
+        std::min(barFrames, static_cast<std::size_t>(std::llround(std::max(tail, 0.0) * sampleRate_)));
+    const auto ch = static_cast<std::size_t>(channels);
+    // The last few bars mixed, kept while the stream reads through them; all buffers are reused, so
+    // reading allocates nothing once the first bars are made.
+    struct State {
+        int bar[3] = {-1, -1, -1};
+        std::vector<float> mix[3];
+        int next = 0;
+        std::vector<Note> notes;
+        std::vector<float> sum;
+    };
+    auto state = std::make_shared<State>();
+    const Synth synth = *this;
+    const double barLength = static_cast<double>(barFrames + tailFrames) / sampleRate_;
+    const auto total = barFrames * static_cast<std::size_t>(bars);
+    auto fill = [=](std::size_t first, std::span<std::int16_t> out) {
+        State& st = *state;
+        const auto barMix = [&](int bar) -> const std::vector<float>& {
+            for (int i = 0; i < 3; ++i)
+                if (st.bar[i] == bar) return st.mix[i];
+            const int slot = st.next;
+            st.next = (slot + 1) % 3;
+            st.bar[slot] = bar;
+            st.notes.clear();
+            notesOfBar(bar, st.notes);
+            synth.MixInto(st.mix[slot], st.notes, channels, barLength, false, false);
+            return st.mix[slot];
+        };
+        const std::size_t n = out.size() / ch;
+        st.sum.assign(out.size(), 0.0f);
+        const std::size_t last = std::min(first + n, total);
+        if (first < last) {
+            const int firstBar = static_cast<int>((first >= tailFrames ? first - tailFrames : 0) / barFrames);
+            const int lastBar = static_cast<int>((last - 1) / barFrames);
+            for (int b = firstBar; b <= lastBar && b < bars; ++b) {
+                const std::vector<float>& mix = barMix(b);
+                const std::size_t start = static_cast<std::size_t>(b) * barFrames;
+                const std::size_t from = std::max(first, start), to = std::min(last, start + mix.size() / ch);
+                for (std::size_t f = from; f < to; ++f)
+                    for (std::size_t c = 0; c < ch; ++c) st.sum[(f - first) * ch + c] += mix[(f - start) * ch + c];
+            }
+        }
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float v = std::clamp(st.sum[i], -1.0f, 1.0f);
+            out[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        }
+    };
+    return AudioClip::Streamed(std::move(name), total, channels, sampleRate_, std::move(fill));
 }
 
 void Synth::LowPass(std::span<float> samples, float cutoff, int sampleRate) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,6 +74,14 @@ public:
     std::shared_ptr<AudioClip> MakeLoop(std::string name, std::span<const Note> notes, double length,
                                         int channels = 1) const;
 
+    // A long piece made bar by bar as it plays (a streamed clip): notesOfBar(b, notes) appends bar b's notes,
+    // their starts counted from the bar's start; what rings past a bar (up to `tail` seconds) sounds
+    // on into the next one, and past the last bar it is cut. The same bar always gives the same
+    // notes, so the piece can be read from anywhere. Samples beyond full scale are clamped.
+    std::shared_ptr<AudioClip> MakeStream(std::string name, int bars, double barSeconds,
+                                          std::function<void(int bar, std::vector<Note>& notes)> notesOfBar,
+                                          int channels = 2, double tail = 1.5) const;
+
     // Two-pole low-pass over mono samples, in place.
     static void LowPass(std::span<float> samples, float cutoff, int sampleRate);
     // Scales the samples so the loudest reaches `peak`; returns the gain used (1 for silence).
@@ -82,6 +91,8 @@ private:
     std::size_t FrameCount(std::span<const Note> notes, double length, bool report) const;
     std::vector<float> Mix(std::span<const Note> notes, int channels, double length, bool wrap,
                            bool report = true) const;
+    void MixInto(std::vector<float>& out, std::span<const Note> notes, int channels, double length, bool wrap,
+                 bool report) const;
     std::shared_ptr<AudioClip> Deferred(std::string name, std::span<const Note> notes, int channels, double length,
                                         bool wrap) const;
 

@@ -649,6 +649,16 @@ bool GlRenderBackend::ReadPixels(Image& out) {
     return true;
 }
 
+std::size_t GlRenderBackend::GpuBytes() const {
+    std::size_t bytes = static_cast<std::size_t>(vertexCapacity_) * sizeof(SceneVertex) +
+                        static_cast<std::size_t>(slotCapacity_) * kWordsPerSlot * 4 +
+                        frameIndices_.capacity() * sizeof(std::uint32_t);
+    for (const Texture& t : textures_) bytes += static_cast<std::size_t>(t.width) * t.height * 4;
+    const std::size_t pixels = static_cast<std::size_t>(targetWidth_) * targetHeight_;
+    if (msaaFbo_) bytes += pixels * static_cast<std::size_t>(samples_) * 8 + pixels * 4;
+    return bytes;
+}
+
 void GlRenderBackend::EndFrame() {
     if (!ready_) return;
     if (multisampling_) {

@@ -40,6 +40,8 @@ public:
     void SetStillFrames(bool still) override { still_ = still; }
     // Moving frames multisample only where the GPU affords it: not on a software renderer.
     bool SoftwareRenderer() const { return software_; }
+    // Bytes of the buffers, textures and targets this backend asked the driver for (for benchmarks).
+    std::size_t GpuBytes() const;
 
 private:
     struct Program {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -442,4 +443,51 @@ TEST_F(AudioMixTest, TheMixFollowsUnscaledTime) {
     EXPECT_TRUE(source->IsPlaying());
     tw.Step();
     EXPECT_FALSE(source->IsPlaying());
+}
+
+namespace {
+
+// A streamed clip of a steady tone, read through a fill function that counts its calls.
+std::shared_ptr<engine::AudioClip> StreamedTone(double seconds, int* reads) {
+    constexpr int rate = 48000;
+    const auto frames = static_cast<std::size_t>(seconds * rate);
+    return engine::AudioClip::Streamed(
+        "stream", frames, 1, rate, [reads](std::size_t first, std::span<std::int16_t> out) {
+            ++*reads;
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] =
+                    static_cast<std::int16_t>(12000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * (first + i) / rate));
+        });
+}
+
+}  // namespace
+
+// A streamed clip plays on the mixer chunk by chunk: its time follows the clock, it sounds all the
+// way through many chunks, and it ends at its length or wraps when it loops.
+TEST_F(AudioMixTest, AStreamedClipPlaysChunkByChunkForItsLength) {
+    struct Case {
+        const char* what;
+        bool loop;
+    };
+    for (const Case c : {Case{"once", false}, Case{"looping", true}}) {
+        SCOPED_TRACE(c.what);
+        int reads = 0;
+        engine::AudioSource* source = MakeSource(StreamedTone(2.0, &reads));
+        source->SetLoop(c.loop);
+        source->Play();
+        EXPECT_LT(reads, 8);  // a few chunks ahead, not the whole clip
+        EXPECT_FALSE(source->Clip()->SamplesMade());
+        for (int second = 0; second < 2; ++second) {
+            Device().ResetMeter();
+            tw.Step(55);
+            EXPECT_GT(Device().Rms(), 0.1f) << "second " << second;
+            EXPECT_NEAR(source->Time(), second + 55.0 / 60.0, 0.02);
+            tw.Step(5);
+        }
+        tw.Step(6);  // 2.1 s in
+        EXPECT_EQ(source->IsPlaying(), c.loop);
+        if (c.loop) EXPECT_NEAR(source->Time(), 0.1, 0.02);
+        EXPECT_FALSE(source->Clip()->SamplesMade());
+        tw->Clear();
+    }
 }

@@ -280,3 +280,30 @@ TEST(SynthTest, BadNotesAreSkippedAndReported) {
                   "[AUDIO] The synthesiser skipped 3 note(s) with a negative start, no duration or a bad frequency."});
     EXPECT_FALSE(Synth(8000).MakeClip("nothing", {}));  // no notes, no clip (and an error)
 }
+
+// A piece made bar by bar reads the same from anywhere as made whole, and a note's ring carries
+// over into the next bar.
+TEST(SynthTest, APieceMadeBarByBarReadsTheSameFromAnywhere) {
+    const Synth synth(8000, 3);
+    auto bars = [](int index, std::vector<Synth::Note>& notes) {
+        Synth::Note n = Held(Waveform::Sine, 300.0f + 100.0f * index, 0.4);
+        n.volume = 0.5f;
+        n.start = 0.5;
+        n.envelope.release = 0.4f;  // rings 0.3 s into the next bar
+        notes.push_back(n);
+    };
+    auto piece = synth.MakeStream("piece", 3, 1.0, bars, 1);
+    ASSERT_TRUE(piece);
+    EXPECT_TRUE(piece->Streams());
+    EXPECT_DOUBLE_EQ(piece->Length(), 3.0);
+    const std::vector<std::int16_t> whole(piece->Samples().begin(), piece->Samples().end());
+    for (std::size_t first : {std::size_t{0}, std::size_t{7990}, std::size_t{12345}, std::size_t{23000}}) {
+        SCOPED_TRACE(first);
+        std::vector<std::int16_t> part(500);
+        piece->Read(first, part, true);
+        for (std::size_t i = 0; i < part.size(); ++i) ASSERT_EQ(part[i], whole[(first + i) % whole.size()]);
+    }
+    int ringing = 0;  // bar 0's note in the first tenth of bar 1
+    for (std::size_t i = 8000; i < 8800; ++i) ringing += std::abs(whole[i]) > 100;
+    EXPECT_GT(ringing, 200);
+}
