@@ -3,12 +3,14 @@
 
 #include <vector>
 
+#include "audio/AudioManager.h"
 #include "content/BuildingParts.h"
 #include "content/BuildingTable.h"
 #include "content/FloorTemplate.h"
 #include "content/PainterRig.h"
 #include "content/PainterTemplate.h"
 #include "content/RoofTemplate.h"
+#include "content/Sounds.h"
 #include "game/Level.h"
 
 namespace {
@@ -25,6 +27,8 @@ Level* BuildBuilding(engine::World& world, int index, engine::Node* parent) {
 Level* BuildBuilding(engine::World& world, const BuildingDesign& d, engine::Node* parent) {
     engine::Node* root = world.CreateNode(d.name, parent);
     Level* level = root->AddComponent<Level>();
+    // Every paid floor clinks, quietly, under the sound-effects volume.
+    level->onSectionFloorCompleted += [](Level::PaintSection&) { AudioManager::PlaySfx(Sounds::coinName); };
 
     level->floorsNumber = d.floors;
     level->floorHeight = d.floorHeight;

@@ -4,8 +4,10 @@
 #include <array>
 #include <string>
 
+#include "audio/AudioManager.h"
 #include "content/HudStyle.h"
 #include "content/HudWidgets.h"
+#include "content/Sounds.h"
 #include "engine/Curve.h"
 #include "engine/ui/Sprites.h"
 #include "ui/CanvasCoreManager.h"
@@ -165,6 +167,7 @@ void BuildLevelUp(engine::World& world, engine::Node* canvas, CanvasCoreManager&
                                          Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {620, S::panelButtonHeight}),
                                          "coin", "COLLECT", S::green);
     collect->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::CollectLevelUp));
+    collect->onClick.AddListener([] { AudioManager::PlaySfx(Sounds::levelUpName); });
 }
 
 void BuildNextBuilding(engine::World& world, engine::Node* canvas, PanelsBuild& out) {

@@ -168,6 +168,39 @@ std::shared_ptr<engine::AudioClip> ClickMenu() {
     return clip;
 }
 
+std::shared_ptr<engine::AudioClip> Coin() {
+    static std::shared_ptr<engine::AudioClip> clip = [] {
+        // Two bright, soft taps a fifth apart: a small coin, not a jackpot.
+        const Synth::Envelope tap{0.002f, 0.06f, 0.0f, 0.08f};
+        Synth::Note low = Pattern(Synth::Waveform::Sine, 0.28f, tap);
+        low.duration = 0.03;
+        low.frequency = Synth::MidiFrequency(static_cast<float>(Synth::NoteNumber("B5")));
+        Synth::Note high = Pattern(Synth::Waveform::Triangle, 0.22f, {0.002f, 0.12f, 0.0f, 0.12f}, 6000.0f);
+        high.start = 0.055;
+        high.duration = 0.05;
+        high.frequency = Synth::MidiFrequency(static_cast<float>(Synth::NoteNumber("E6")));
+        const std::vector<Synth::Note> notes{low, high};
+        return Synth(48000, 5).MakeClip(coinName, notes, 1);
+    }();
+    return clip;
+}
+
+std::shared_ptr<engine::AudioClip> LevelUp() {
+    static std::shared_ptr<engine::AudioClip> clip = [] {
+        // A quick rising arpeggio over a soft fifth.
+        std::vector<Synth::Note> notes;
+        const Synth::Note bell = Pattern(Synth::Waveform::Triangle, 0.26f, {0.003f, 0.12f, 0.3f, 0.2f}, 5000.0f);
+        Add(notes, Synth::Melody("G5 C6 E6", 0.065, bell));
+        Synth::Note under = Pattern(Synth::Waveform::Sine, 0.16f, {0.01f, 0.15f, 0.4f, 0.25f});
+        under.start = 0.13;
+        under.duration = 0.18;
+        under.frequency = Synth::MidiFrequency(static_cast<float>(Synth::NoteNumber("C5")));
+        notes.push_back(under);
+        return Synth(48000, 13).MakeClip(levelUpName, notes, 1);
+    }();
+    return clip;
+}
+
 }  // namespace Sounds
 
 AudioManager* BuildSounds(engine::World& world) {
@@ -176,6 +209,9 @@ AudioManager* BuildSounds(engine::World& world) {
     manager->musicFiles.emplace_back("mainmenu", Sounds::MainMenuMusic(), 0.5f, true, true);
     manager->sfxFiles.emplace_back("win", Sounds::Win(), 0.8f);
     manager->sfxFiles.emplace_back("ClickMenu", Sounds::ClickMenu(), 0.6f);
+    // Feedback for a paid floor and a collected level-up, kept below the music.
+    manager->sfxFiles.emplace_back(Sounds::coinName, Sounds::Coin(), 0.3f);
+    manager->sfxFiles.emplace_back(Sounds::levelUpName, Sounds::LevelUp(), 0.45f);
     world.EndBuild();
     return manager;
 }

@@ -7,8 +7,15 @@
 #include <cstdlib>
 #include <span>
 
+#include "audio/AudioManager.h"
+#include "content/BuildingBuilder.h"
 #include "content/Sounds.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/Level.h"
+#include "support/TempPrefs.h"
+#include "support/TestWorld.h"
+#include "ui/HudFixture.h"
 
 namespace {
 
@@ -39,6 +46,36 @@ TEST(SoundsTest, TheMusicIsALongVaryingPieceThatLoopsWithoutASeam) {
     EXPECT_GT(difference / static_cast<double>(perBar), 300.0);
     // The last tenth of a second is silent, so the loop joins its start without a click.
     EXPECT_LT(Rms(all.subspan(all.size() - perBar / 25)), 0.002);
+}
+
+// A paid floor clinks, as an effect (under the effects volume); it and the level-up chime sit below
+// the music.
+TEST(SoundsTest, APaidFloorClinksQuietlyUnderTheMusic) {
+    hudtest::ResetGlobals();
+    TempPrefs prefs;
+    TestWorld tw;
+    AudioManager* manager = nullptr;
+    Level* level = nullptr;
+    tw.Build([&](engine::World& w) {
+        manager = BuildSounds(w);
+        level = BuildBuilding(w, 0, nullptr);
+    });
+    ASSERT_TRUE(manager && level);
+    AudioFile* coin = AudioManager::GetSfx(Sounds::coinName);
+    AudioFile* chime = AudioManager::GetSfx(Sounds::levelUpName);
+    AudioFile* music = AudioManager::GetMusic("mainmenu");
+    ASSERT_TRUE(coin && chime && music);
+    EXPECT_LT(coin->volume, music->volume);
+    EXPECT_LT(chime->volume, music->volume);
+    EXPECT_LT(coin->audioClip->Length(), 0.5);
+    EXPECT_FALSE(coin->source->IsPlaying());
+    Level::PaintSection section(0);
+    level->onSectionFloorCompleted.Raise(section);
+    EXPECT_TRUE(coin->source->IsPlaying());
+    AudioManager::SetSfxVolume(0.5f);
+    EXPECT_FLOAT_EQ(coin->source->Volume(), coin->volume * 0.5f);
+    tw->Clear();
+    hudtest::ResetGlobals();
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(HudFlowTest, CollectingAtLevelLPaysItsBonusAndRaisesTheLevel) {
         EXPECT_FALSE(Find("pnl_levelUp")->ActiveSelf());
         EXPECT_TRUE(Find("MoneyRain")->ActiveSelf());
         EXPECT_EQ(Pulses(), 2);
-        EXPECT_EQ(Clicks(), 1) << "collecting hides the panel directly, without a click";
+        // Collecting hides the panel directly, without a click; the one sound it adds is its chime.
+        EXPECT_EQ(Clicks(), 2) << "the collect chime, and no click";
     }
 }
 
