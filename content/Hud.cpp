@@ -135,12 +135,12 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
                           {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(126 - 30) * 0.5f, 0}, {-126 - 30, 0}}, "1000",
                           TextStyle{S::moneySize, S::white, engine::TextAnchor::MiddleLeft, true, true});
 
-    // Pause: a white disc with the navy pause sign.
+    // Settings ("btn_pause", the system's name for it): a white disc with the navy gear.
     engine::UiImage* pauseFace = HudWidgets::Panel(
         world, top, "btn_pause", Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-S::margin, 0}, glm::vec2(S::pauseSize)),
         "circle", S::white, true);
     engine::Button* pause = HudWidgets::AddButton(pauseFace);
-    HudWidgets::Icon(world, pauseFace->GetNode(), "Icon", Place::Centered(glm::vec2(S::pauseSize * 0.5f)), "pause",
+    HudWidgets::Icon(world, pauseFace->GetNode(), "Icon", Place::Centered(glm::vec2(S::pauseSize * 0.56f)), "gear",
                      S::ink);
     pause->onClick.AddListener([hud = engine::Ref<CanvasCoreManager>(&m)] {
         if (hud) hud->OpenPanels("pnl_pause");

@@ -83,8 +83,9 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
     out.popIns.emplace_back(MakePopIn(card, 0.28f));
 
     engine::Node* title = HudWidgets::Rect(world, card, "Title", Place::At({0.5f, 1.0f}, {0, -120}, {700, 120}));
-    HudWidgets::Icon(world, title, "Icon", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {84, 84}), "pause", S::ink);
-    HudWidgets::Label(world, title, "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {40, 0}, {-80, 0}}, "PAUSED",
+    // Settings, not a pause: the painting goes on behind the panel.
+    HudWidgets::Icon(world, title, "Icon", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {70, 0}, {84, 84}), "gear", S::ink);
+    HudWidgets::Label(world, title, "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50, 0}, {-100, 0}}, "SETTINGS",
                       TextStyle{S::panelTitleSize, S::ink, engine::TextAnchor::MiddleCenter, true});
     out.popIns.emplace_back(MakePopIn(title, 0.16f));
 
@@ -127,6 +128,7 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
                 indicator->onSprite = on;
                 indicator->offSprite = off;
                 indicator->caption = state;
+                indicator->showFrameRate = true;  // what the battery switch is about
                 button->onClick.AddListener(engine::Action::Bind(&options, &OptionsManager::BatteryClick));
                 break;
             }

@@ -10,6 +10,7 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "input/GameInput.h"
+#include "ui/CanvasCoreManager.h"
 
 namespace {
 
@@ -269,6 +270,9 @@ void Game::PlayerInstantiate() {
 void Game::PlayerInit() {
     engine::Log::Info("[GAME] Init player.");
     if (player) player->Init();
+    // The stored progress shows from the first frame the white cover lets through, not the scene's
+    // placeholder texts; the level set-up refreshes the display again once the building is ready.
+    if (CanvasCoreManager* hud = CanvasCoreManager::Singleton(); hud && player) hud->RefreshGui();
 }
 
 void Game::Describe(nlohmann::json& out) const {

@@ -159,7 +159,11 @@ void CanvasCoreManager::RefreshBtns() {
                moneyCostTxt.Get());
     // One painter per paint section at most.
     const ::Level* level = Game::Level();
-    const int maxUnits = level ? static_cast<int>(level->PaintProgress().size()) : 0;
+    // Before the building is set up its sections are not made yet; it will have one per entry of
+    // its section order.
+    const std::size_t sections =
+        !level ? 0 : level->PaintProgress().empty() ? level->sectionOrder.size() : level->PaintProgress().size();
+    const int maxUnits = static_cast<int>(sections);
     if (player->UnitLvl() < maxUnits) {
         if (unitIconCoin) unitIconCoin->SetActive(true);
         RefreshBtn(*player, player->UnitLvl(), UpgradeProgress::UnitCost, unitsBtn.Get(), unitLevelTxt.Get(),

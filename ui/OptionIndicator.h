@@ -1,5 +1,6 @@
 // OptionIndicator: shows an option's stored state on its button — an on or off icon and a short
-// "ON" / "OFF" / "AUTO" caption. Used where the options manager keeps no icon itself (battery).
+// "ON" / "OFF" / "AUTO" caption, with the frame rate it gives when asked ("AUTO, 60 FPS"), so the
+// player sees what the switch does. Used where the options manager keeps no icon itself (battery).
 #pragma once
 
 #include "engine/Component.h"
@@ -19,7 +20,11 @@ public:
     const engine::Sprite* onSprite = nullptr;
     const engine::Sprite* offSprite = nullptr;
     engine::Ref<engine::Text> caption;  // optional
+    bool showFrameRate = false;         // the caption adds the frame rate the game now aims at
 
     void AfterStep() override;
     void DeclareRefs(const engine::RefRemap& remap) override;
+
+private:
+    int shownState_ = -1, shownRate_ = -1;  // what the caption says, so it is written on a change only
 };

@@ -121,6 +121,38 @@ TEST(GameFlowTest, AnOldStoredVersionWipesTheStoreAndTheCurrentOneKeepsIt) {
     }
 }
 
+// Under the white cover's first frames the HUD already shows what is stored, not its placeholders.
+TEST(GameFlowTest, TheHudShowsTheStoredProgressFromTheFirstFrames) {
+    TempDir dir;
+    Store(dir, [](engine::Prefs& p) {
+        p.SetInt("prefs_version", 5);
+        p.SetFloat("player:money", 5000.0f);
+        p.SetInt("player:playerLevel", 7);
+        p.SetInt("player:speedLevel", 3);
+    });
+    const std::string dump = dir.Path() + "/dump.json";
+    GondolaResult run = RunGondola(Headless(dir, {"--frames", "3", "--dump", dump}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json scene = ReadJson(dump);
+    auto textOf = [&](const nlohmann::json* node) -> std::string {
+        if (node)
+            for (const auto& c : (*node)["components"])
+                if (c["type"] == "Text") return c["text"];
+        return "<none>";
+    };
+    EXPECT_EQ(textOf(NodeNamed(scene, "txt_money")), "5K");
+    EXPECT_EQ(textOf(NodeNamed(scene, "txt_playerLevel")), "level 7");
+    const nlohmann::json* speed = NodeNamed(scene, "btn_speed");
+    ASSERT_NE(speed, nullptr);
+    bool sawLevel = false;
+    for (const auto& n : scene["nodes"])
+        if (n["path"].get<std::string>().find("btn_speed/") != std::string::npos && n["name"] == "txt_level") {
+            EXPECT_EQ(textOf(&n), "3");
+            sawLevel = true;
+        }
+    EXPECT_TRUE(sawLevel);
+}
+
 TEST(GameFlowTest, ACorruptStoreStartsAFreshGameWithAnError) {
     TempDir dir;
     {

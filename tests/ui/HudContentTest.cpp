@@ -76,7 +76,8 @@ TEST_F(HudContentTest, TheOptionsButtonsSwitchTheirOptions) {
     ButtonOf("btn_battery")->Press();
     EXPECT_EQ(prefs.Store().GetInt("battery", -1), 0);
     tw.Step();
-    EXPECT_EQ(TextOf(Find("btn_battery_item")->Find("State")->GetComponent<engine::Text>()), "OFF");
+    EXPECT_EQ(TextOf(Find("btn_battery_item")->Find("State")->GetComponent<engine::Text>()), "OFF, 60 FPS")
+        << "the switch says what it does";
 }
 
 TEST(InterfaceContent, TheCoverStartsCoveredAndTheSoundsHaveTheirNames) {
