@@ -77,24 +77,28 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
 
     // Icon in an accent disc.
     const glm::vec2 top(0.5f, 1.0f);
-    HudWidgets::Panel(world, card, "IconDisc", Place::At(top, {0.5f, 0.5f}, {-12, -96}, glm::vec2(S::cardIconSize)),
+    // Left of the middle and a little low, so the level badge in the corner has room to grow.
+    HudWidgets::Panel(world, card, "IconDisc", Place::At(top, {0.5f, 0.5f}, {-22, -100}, glm::vec2(S::cardIconSize)),
                       "circle", entry.accent);
     HudWidgets::Icon(world, card, "Icon",
-                     Place::At(top, {0.5f, 0.5f}, {-12, -96},
+                     Place::At(top, {0.5f, 0.5f}, {-22, -100},
                                glm::vec2(entry.fullColourIcon ? S::cardIconSize * 0.7f : S::cardIconSize * 0.62f)),
                      entry.icon, S::white);
     HudWidgets::Label(world, card, "Title", Place::At(top, {0.5f, 0.5f}, {0, -194}, {300, 50}), entry.title,
                       TextStyle{S::cardTitleSize, S::ink, engine::TextAnchor::MiddleCenter, true});
 
-    // Level badge in the upper-right corner.
-    engine::UiImage* badge =
-        HudWidgets::Panel(world, card, "LevelBadge", Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-12, -12}, {92, 50}),
-                          "pill", S::ink, false, PillCorners(50.0f));
-    HudWidgets::Label(world, badge->GetNode(), "Lv", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {12, 0}, {36, 36}), "LV",
-                      TextStyle{19.0f, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleLeft, true});
+    // Level badge in the upper-right corner: "LV" and the level side by side, the level shrinking to
+    // fit when it runs long (up to the largest level there is).
+    engine::UiImage* badge = HudWidgets::Panel(
+        world, card, "LevelBadge", Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-12, -12}, {S::badgeWidth, 50}), "pill",
+        S::ink, false, PillCorners(50.0f));
+    HudWidgets::Label(world, badge->GetNode(), "Lv", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {14, 0}, {30, 36}), "LV",
+                      TextStyle{18.0f, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleLeft, true});
+    TextStyle levelStyle{S::cardLevelSize, S::white, engine::TextAnchor::MiddleRight, true};
+    levelStyle.fitMin = 12.0f;
     out.level = HudWidgets::Label(world, badge->GetNode(), "txt_level",
-                                  Place::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-12, 0}, {56, 44}), "1",
-                                  TextStyle{S::cardLevelSize, S::white, engine::TextAnchor::MiddleRight, true});
+                                  Place::At({1.0f, 0.5f}, {1.0f, 0.5f}, {-14, 0}, {S::badgeWidth - 58.0f, 44}), "1",
+                                  levelStyle);
 
     // Price pill along the bottom: coin and cost, centred together.
     engine::UiImage* pill = HudWidgets::Panel(
@@ -113,8 +117,9 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
     auto* coinSize = coin->GetNode()->AddComponent<engine::LayoutElement>();
     coinSize->SetPreferredWidth(56.0f);
     out.coin = coin->GetNode();
-    out.cost = HudWidgets::Label(world, pill->GetNode(), "txt_cost", Place::Centered({200, 70}), "250",
-                                 TextStyle{S::priceSize, S::white, engine::TextAnchor::MiddleCenter, true, true});
+    TextStyle costStyle{S::priceSize, S::white, engine::TextAnchor::MiddleCenter, true, true};
+    costStyle.fitMin = 20.0f;
+    out.cost = HudWidgets::Label(world, pill->GetNode(), "txt_cost", Place::Centered({200, 70}), "250", costStyle);
     // The sheen is decoration, not a member of the row.
     pill->GetNode()->FindChild("Sheen")->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
     return out;
@@ -130,10 +135,11 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
                           "pill", S::glass, false, PillCorners(S::topBarHeight));
     HudWidgets::Icon(world, money->GetNode(), "img_moneyCoin", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {14, 0}, {98, 98}),
                      "coin", S::white);
-    m.moneyText =
-        HudWidgets::Label(world, money->GetNode(), "txt_money",
-                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(126 - 30) * 0.5f, 0}, {-126 - 30, 0}}, "1000",
-                          TextStyle{S::moneySize, S::white, engine::TextAnchor::MiddleLeft, true, true});
+    TextStyle moneyStyle{S::moneySize, S::white, engine::TextAnchor::MiddleLeft, true, true};
+    moneyStyle.fitMin = 28.0f;
+    m.moneyText = HudWidgets::Label(world, money->GetNode(), "txt_money",
+                                    {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(126 - 30) * 0.5f, 0}, {-126 - 30, 0}},
+                                    "1000", moneyStyle);
 
     // Settings ("btn_pause", the system's name for it): a white disc with the navy gear.
     engine::UiImage* pauseFace = HudWidgets::Panel(
@@ -154,9 +160,11 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
         S::purple, false, PillCorners(S::levelRowHeight));
     HudWidgets::Icon(world, levelPill->GetNode(), "img_star", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {12, 2}, {46, 46}),
                      "star", S::gold);
-    m.playerLevelText = HudWidgets::Label(
-        world, levelPill->GetNode(), "txt_playerLevel", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {26, 0}, {-64, 0}},
-        "level 1", TextStyle{S::levelSize * 0.9f, S::white, engine::TextAnchor::MiddleCenter, true});
+    TextStyle levelStyle{S::levelSize * 0.9f, S::white, engine::TextAnchor::MiddleCenter, true};
+    levelStyle.fitMin = 14.0f;
+    m.playerLevelText = HudWidgets::Label(world, levelPill->GetNode(), "txt_playerLevel",
+                                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {30, 0}, {-84, 0}}, "level 1",
+                                          levelStyle);
 
     const float barLeft = S::margin + S::levelPillWidth + 18.0f;
     const float barY = rowY - (S::levelRowHeight - S::goalBarHeight - 8.0f) * 0.5f;

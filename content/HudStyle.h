@@ -53,7 +53,7 @@ inline constexpr float topBarHeight = 124.0f;
 inline constexpr float moneyPanelWidth = 520.0f;
 inline constexpr float pauseSize = 124.0f;
 inline constexpr float levelRowHeight = 64.0f;
-inline constexpr float levelPillWidth = 250.0f;
+inline constexpr float levelPillWidth = 290.0f;
 inline constexpr float goalBarHeight = 40.0f;
 inline constexpr float levelUpWidth = 460.0f;
 inline constexpr float levelUpHeight = 120.0f;
@@ -64,6 +64,7 @@ inline constexpr float cardHeight = 368.0f;
 inline constexpr float cardSpacing = 26.0f;
 inline constexpr float cardBottom = 54.0f;
 inline constexpr float cardIconSize = 132.0f;
+inline constexpr float badgeWidth = 116.0f;  // the level badge in a card's corner
 inline constexpr float pricePillHeight = 92.0f;
 inline constexpr float disabledAlpha = 0.6f;
 

@@ -55,6 +55,11 @@ engine::Text* Label(engine::World& world, engine::Node* parent, std::string name
     label->SetTakesPointer(false);
     if (style.shadow) label->SetShadow(engine::Color(0.0f, 0.0f, 0.0f, 0.35f), glm::vec2(0.0f, -4.0f));
     if (style.outline > 0.0f) label->SetOutline(style.outlineColor, style.outline);
+    if (style.fitMin > 0.0f) {
+        label->SetResizeTextForBestFit(true);
+        label->SetResizeTextMinSize(style.fitMin);
+        label->SetResizeTextMaxSize(style.size);
+    }
     return label;
 }
 

@@ -62,6 +62,7 @@ struct TextStyle {
     bool shadow = false;   // a soft drop shadow, for white text over the scene
     float outline = 0.0f;  // outline width; 0 for none
     engine::Color outlineColor{0.0f, 0.0f, 0.0f, 0.5f};
+    float fitMin = 0.0f;  // above 0: a text too long for its box shrinks, down to this size
 };
 engine::Text* Label(engine::World& world, engine::Node* parent, std::string name, const Place& place,
                     std::string_view text, const TextStyle& style);

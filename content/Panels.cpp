@@ -164,7 +164,11 @@ void BuildLevelUp(engine::World& world, engine::Node* canvas, CanvasCoreManager&
                      S::white);
     out.levelUpQuantity =
         HudWidgets::Label(world, bonus, "txt_bonus", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50, 0}, {-140, 0}},
-                          "0", TextStyle{84.0f, S::ink, engine::TextAnchor::MiddleCenter, true});
+                          "0", [] {
+                              TextStyle style{84.0f, S::ink, engine::TextAnchor::MiddleCenter, true};
+                              style.fitMin = 36.0f;
+                              return style;
+                          }());
     engine::Button* collect = PillButton(world, card, "btn_collect",
                                          Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {620, S::panelButtonHeight}),
                                          "coin", "COLLECT", S::green);

@@ -13,7 +13,9 @@
 #include "HudFixture.h"
 #include "engine/Screen.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Player.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ struct Shape {
 };
 
 void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
+
+bool Apart(const engine::Rect& a, const engine::Rect& b) {
+    return a.XMax() <= b.x + 0.5f || b.XMax() <= a.x + 0.5f || a.YMax() <= b.y + 0.5f || b.YMax() <= a.y + 0.5f;
+}
 
 const Shape shapes[] = {
     {"Phone9x21", 1080, 2520, {}},
@@ -81,9 +87,6 @@ protected:
     static bool Inside(const engine::Rect& r, const engine::Rect& area) {
         const float e = 0.5f;  // rounding of the pixel grid
         return r.x >= area.x - e && r.y >= area.y - e && r.XMax() <= area.XMax() + e && r.YMax() <= area.YMax() + e;
-    }
-    static bool Apart(const engine::Rect& a, const engine::Rect& b) {
-        return a.XMax() <= b.x + 0.5f || b.XMax() <= a.x + 0.5f || a.YMax() <= b.y + 0.5f || b.YMax() <= a.y + 0.5f;
     }
     // Each element inside the area, no two overlapping, none smaller than a finger can press.
     void ExpectLaidOut(const std::vector<const char*>& names, const engine::Rect& area, const char* group) {
@@ -158,6 +161,57 @@ TEST_P(HudLayoutTest, EveryPanelFitsTheScreenAndItsButtonsAreHitWhereDrawn) {
     ExpectLaidOut({"pnl_nextBuilding/Card/Disc", "pnl_nextBuilding/Card/Title", "Subtitle", "btn_nextBuilding"},
                   RectOf("pnl_nextBuilding/Card"), "next-building card");
     ExpectTapPresses("btn_nextBuilding", {"btn_pause"});
+}
+
+// The level texts of the cards and of the level pill fit their boxes for every level up to the
+// largest one the player model keeps, and the badge's number never runs into its "LV".
+class HudTextFitTest : public HudFixture {
+protected:
+    HudTextFitTest() {
+        ui = std::make_unique<engine::UiSystem>(tw.world());
+        BuildScene(4);
+        StartPlay();
+    }
+    ~HudTextFitTest() override {
+        tw->Clear();
+        ui.reset();
+    }
+    // The drawn glyphs' bounds in the text's rectangle frame (bottom-left origin).
+    static engine::Rect InkOf(const engine::Text& text) {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const engine::GlyphQuad& g : text.Glyphs()) {
+            lo = glm::min(lo, g.min);
+            hi = glm::max(hi, g.max);
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    std::unique_ptr<engine::UiSystem> ui;
+};
+
+TEST_F(HudTextFitTest, LevelTextsFitTheirBoxesUpToTheLargestLevel) {
+    for (int level : {1, 9, 10, 11, 21, 99, 100, 999, 12345, 999999, Player::maxLevel}) {
+        SCOPED_TRACE(level);
+        player().SetSpeedLvl(level);
+        player().SetPlayerLevel(level);
+        tw.Step(2);
+        for (engine::Text* text : {hud->speedLevelTxt.Get(), hud->playerLevelText.Get()}) {
+            ASSERT_NE(text, nullptr);
+            const engine::Rect box = text->GetNode()->GetComponent<engine::UiRect>()->Rect();
+            const engine::Rect ink = InkOf(*text);
+            EXPECT_FALSE(text->Glyphs().empty());
+            // The glyph quads carry a little padding around the ink of their distance fields.
+            const float pad = text->RenderedFontSize() * 0.2f;
+            EXPECT_GE(ink.x, -pad) << text->GetText();
+            EXPECT_LE(ink.XMax(), box.width + pad) << text->GetText();
+            EXPECT_GE(ink.y, -pad) << text->GetText();
+            EXPECT_LE(ink.YMax(), box.height + pad) << text->GetText();
+            EXPECT_GE(text->RenderedFontSize(), 12.0f) << "still readable";
+        }
+        // The number's box (which holds its ink, above) and the "LV" beside it keep apart.
+        engine::Node* badge = hud->speedLevelTxt->GetNode()->Parent();
+        EXPECT_TRUE(Apart(badge->FindChild("Lv")->GetComponent<engine::UiRect>()->ScreenRect(),
+                          hud->speedLevelTxt->GetNode()->GetComponent<engine::UiRect>()->ScreenRect()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayoutTest, ::testing::ValuesIn(shapes),
