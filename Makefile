@@ -28,7 +28,8 @@ test: release debug
 bench: release
 	@scripts/bench build/release
 
-# The store under kill -9 (100 rounds), then thirty buildings on an AddressSanitizer build (leaks) and
+# The store under kill -9 (100 rounds), two games on one data folder, a full disk at start (a small
+# tmpfs, as root; skipped otherwise), then thirty buildings on an AddressSanitizer build (leaks) and
 # on the release build (memory flat, pools bounded). SOAK_ROUNDS and SOAK_LEVELS change the lengths.
 SOAK_ROUNDS ?= 100
 SOAK_LEVELS ?= 30
