@@ -59,6 +59,11 @@ public:
 
     // The stored index of the building to play next.
     static constexpr const char* keyLevelCurrent = "game:levelCurrent";
+    // The painted floors of the building being played, kept across a quit: the building's index and,
+    // per section i, "progress:floors:i" whole floors. Written when a floor is paid, read when that
+    // building is entered again, removed when it is won. Without them a building starts unpainted.
+    static constexpr const char* keyPaintedBuilding = "progress:building";
+    static constexpr const char* keyPaintedFloors = "progress:floors:";
 
     // Class-level accessors, all reading the hub stored on wake (null / neutral values without one).
     static Game* Hub();
@@ -141,6 +146,10 @@ protected:
     void WorldInit();
     // Activates the current building, binds the player to it and builds it for play.
     void InitLevel();
+    // The kept painted floors: read for the current building, written after a paid floor, removed.
+    std::vector<int> StoredPaintedFloors(int sections) const;
+    void StorePaintedFloors();
+    static void ClearPaintedFloors();
 
     // Frame routines started on the hub itself.
     engine::Routine SetState(State state);

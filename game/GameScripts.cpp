@@ -116,6 +116,7 @@ void Game::InitEvents() {
         AudioManager::PlaySfx("win", false);
         if (winParticle) winParticle->SetActive(true);
         engine::Prefs::Current().SetInt(keyLevelCurrent, levelCurrent + 1);
+        ClearPaintedFloors();  // the next building starts unpainted
         if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) hud->GameOver(true);
     });
     AddStateAction(S::End, [] { AudioManager::PlayMusic("mainmenu", false); });
@@ -126,13 +127,49 @@ void Game::InitEvents() {
 
 void Game::WorldInit() {}
 
+std::vector<int> Game::StoredPaintedFloors(int sections) const {
+    const engine::Prefs& prefs = engine::Prefs::Current();
+    if (!prefs.HasKey(keyPaintedBuilding) || prefs.GetInt(keyPaintedBuilding, -1) != levelCurrent) return {};
+    std::vector<int> floors;
+    for (int i = 0; i < sections; ++i)
+        floors.push_back(prefs.GetInt(std::string(keyPaintedFloors) + std::to_string(i), 0));
+    return floors;
+}
+
+void Game::StorePaintedFloors() {
+    const ::Level* level = Game::Level();
+    if (!level) return;
+    engine::Prefs& prefs = engine::Prefs::Current();
+    prefs.SetInt(keyPaintedBuilding, levelCurrent);
+    const std::vector<int> floors = level->PaintedFloors();
+    for (std::size_t i = 0; i < floors.size(); ++i)
+        prefs.SetInt(std::string(keyPaintedFloors) + std::to_string(i), floors[i]);
+}
+
+void Game::ClearPaintedFloors() {
+    engine::Prefs& prefs = engine::Prefs::Current();
+    prefs.DeleteKey(keyPaintedBuilding);
+    // Sections are few (two faces of a handful of columns); a generous bound clears them all.
+    for (int i = 0; i < 64; ++i) {
+        const std::string key = std::string(keyPaintedFloors) + std::to_string(i);
+        if (prefs.HasKey(key)) prefs.DeleteKey(key);
+    }
+}
+
 void Game::InitLevel() {
     for (auto& level : levels)
         if (level) level->GetNode()->SetActive(false);
     ::Level* level = Game::Level();
     if (level) level->GetNode()->SetActive(true);
     if (player) player->StartLevel(level);
-    if (level && player) level->Init(*player);
+    if (level && player) {
+        level->paintedFloorsAtStart = StoredPaintedFloors(static_cast<int>(level->sectionOrder.size()));
+        level->Init(*player);
+        // The player and this hub live and go with the scene; InitLevel runs once in it.
+        player->onSectionFloorCompleted += [hub = engine::Ref<Game>(this)](::Level::PaintSection&) {
+            if (hub) hub->StorePaintedFloors();
+        };
+    }
     if (CanvasCoreManager* hud = CanvasCoreManager::Singleton()) {
         hud->InitLevel(levelCurrent);
         hud->RefreshGui();

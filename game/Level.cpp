@@ -91,6 +91,18 @@ void Level::Init(::Player& owner) {
             },
             false, true);
 
+    // Floors painted before the building was left: painted again, and their painters start below.
+    for (std::size_t i = 0; i < paintProgress.size() && i < paintedFloorsAtStart.size(); ++i) {
+        const int done = std::clamp(paintedFloorsAtStart[i], 0, floorsNumber);
+        if (done == 0 || floorsNumber <= 0) continue;
+        const float f = static_cast<float>(done) / static_cast<float>(floorsNumber);
+        PaintSection& s = paintProgress[i];
+        s.SetProgress(f);
+        s.SetPaint(f);
+        const int column = ColumnOf(s.index);
+        ForEachFloor([column, f](Floor& floor) { floor.SetProgressAtSection(column, f); }, false);
+    }
+
     if (::Painter* painterTemplate = painterPrefab.Get()) {
         const int count = std::min(owner.UnitLvl(), static_cast<int>(paintProgress.size()));
         TransformExtensions::SetPoolList<::Painter>(
@@ -101,6 +113,13 @@ void Level::Init(::Player& owner) {
     const auto hire = engine::Event<int>::Handler::Bind(this, &Level::UnitLvlUp);
     owner.onLvlUpUnit -= hire;  // once, however often the level starts
     owner.onLvlUpUnit += hire;
+}
+
+std::vector<int> Level::PaintedFloors() const {
+    std::vector<int> floors;
+    floors.reserve(paintProgress.size());
+    for (const PaintSection& s : paintProgress) floors.push_back(std::clamp(GetFloorIndex(s.Paint()), 0, floorsNumber));
+    return floors;
 }
 
 void Level::InitFloor(Floor* floor, int i, Floor*& topFloor) {

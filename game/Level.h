@@ -110,6 +110,12 @@ public:
     // unit bought (and for any section a jump of the unit level skips). Called once per level start,
     // after Player::StartLevel.
     void Init(::Player& player);
+    // Whole floors already painted per section when the building is entered again (the hub reads
+    // them from the store before Init); Init paints them and starts each painter below them. Empty
+    // for a fresh building. Values are clamped to the floors there are.
+    std::vector<int> paintedFloorsAtStart;
+    // Whole floors painted so far per section, as they would be stored.
+    std::vector<int> PaintedFloors() const;
 
     // Platform geometry (see the top of this file). Columns per face c = sections / 2.
     int ColumnsPerFace() const { return static_cast<int>(paintProgress.size()) / 2; }

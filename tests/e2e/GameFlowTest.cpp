@@ -71,11 +71,15 @@ TEST(GameFlowTest, AStoredIndexPastTheLastBuildingPlaysTheLastAndItsWinStoresOne
     EXPECT_EQ(StoredPrefs(dir.Path())["game:levelCurrent"], "int " + std::to_string(last + 1));
 }
 
-TEST(GameFlowTest, QuittingDuringPlayReplaysTheSameBuildingUnpaintedWithProgressKept) {
+// Leaving mid-building keeps its painted floors (stored as each floor is paid) along with the money
+// and levels; coming back paints them again and carries on from there.
+TEST(GameFlowTest, QuittingDuringPlayReplaysTheSameBuildingWithItsPaintedFloorsKept) {
     TempDir dir;
     GondolaResult first = RunGondola(Headless(dir, {"--autoplay", "--seconds", "40"}));
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.summary["levels_won"], "0");
+    std::map<std::string, std::string> stored = StoredPrefs(dir.Path());
+    ASSERT_EQ(stored["progress:building"], "int " + first.summary["building"]);
     std::string dump = dir.Path() + "/dump.json";
     GondolaResult again = RunGondola(Headless(dir, {"--frames", "240", "--dump", dump}));
     ASSERT_EQ(again.status, 0) << again.err;
@@ -87,13 +91,32 @@ TEST(GameFlowTest, QuittingDuringPlayReplaysTheSameBuildingUnpaintedWithProgress
     nlohmann::json scene = ReadJson(dump);
     ASSERT_TRUE(scene.is_object());
     bool sawLevel = false;
+    int paintedSections = 0;
     for (const auto& n : scene["nodes"])
         for (const auto& c : n["components"])
             if (c["type"] == "Level" && n["activeInHierarchy"] == true) {
                 sawLevel = true;
-                for (const auto& section : c["paintProgress"]) EXPECT_DOUBLE_EQ(section["paint"].get<double>(), 0.0);
+                const double floors = c["floorsNumber"].get<double>();
+                for (std::size_t i = 0; i < c["paintProgress"].size(); ++i) {
+                    const std::string kept = stored["progress:floors:" + std::to_string(i)];
+                    ASSERT_EQ(kept.rfind("int ", 0), 0u) << "section " << i;
+                    const double expected = std::stod(kept.substr(4)) / floors;
+                    EXPECT_NEAR(c["paintProgress"][i]["paint"].get<double>(), expected, 1e-6) << "section " << i;
+                    paintedSections += expected > 0.0 ? 1 : 0;
+                }
             }
     EXPECT_TRUE(sawLevel);
+    EXPECT_GT(paintedSections, 0) << "forty seconds of the bot paint some floors";
+}
+
+// A won building's floors are not kept: the next building, and a store that never had them, start
+// unpainted.
+TEST(GameFlowTest, WinningForgetsThePaintedFloors) {
+    TempDir dir;
+    GondolaResult won = RunGondola(Headless(dir, {"--autoplay", "--levels", "1", "--seconds", "900"}));
+    ASSERT_EQ(won.status, 0) << won.err;
+    ASSERT_EQ(won.summary["levels_won"], "1");
+    for (const auto& [key, value] : StoredPrefs(dir.Path())) EXPECT_NE(key.rfind("progress:", 0), 0u) << key;
 }
 
 TEST(GameFlowTest, QuittingOnTheNextBuildingPanelStartsTheNextBuilding) {
