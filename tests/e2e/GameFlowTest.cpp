@@ -109,6 +109,41 @@ TEST(GameFlowTest, QuittingDuringPlayReplaysTheSameBuildingWithItsPaintedFloorsK
     EXPECT_GT(paintedSections, 0) << "forty seconds of the bot paint some floors";
 }
 
+// Kept floors from a store are taken within reason: out-of-range counts are clamped to the building,
+// and floors kept for another building are not painted onto this one.
+TEST(GameFlowTest, KeptFloorsOutOfRangeOrForAnotherBuildingAreTakenSafely) {
+    struct Case {
+        const char* what;
+        int building;
+        std::vector<int> floors;
+        std::vector<double> paint;  // expected, building 0 has six floors
+    };
+    for (const Case& c : {Case{"clamped", 0, {2, -5, 999, 0}, {2.0 / 6.0, 0.0, 1.0, 0.0}},
+                          Case{"another building's", 3, {2, 2, 2, 2}, {0.0, 0.0, 0.0, 0.0}}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Store(dir, [&](engine::Prefs& p) {
+            p.SetInt("prefs_version", 5);
+            p.SetInt("progress:building", c.building);
+            for (std::size_t i = 0; i < c.floors.size(); ++i) p.SetInt("progress:floors:" + std::to_string(i), c.floors[i]);
+        });
+        const std::string dump = dir.Path() + "/dump.json";
+        GondolaResult run = RunGondola(Headless(dir, {"--frames", "240", "--dump", dump}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        bool sawLevel = false;
+        const nlohmann::json scene = ReadJson(dump);
+        for (const auto& n : scene["nodes"])
+            for (const auto& comp : n["components"])
+                if (comp["type"] == "Level" && n["activeInHierarchy"] == true) {
+                    sawLevel = true;
+                    ASSERT_EQ(comp["paintProgress"].size(), c.paint.size());
+                    for (std::size_t i = 0; i < c.paint.size(); ++i)
+                        EXPECT_NEAR(comp["paintProgress"][i]["paint"].get<double>(), c.paint[i], 1e-6) << i;
+                }
+        EXPECT_TRUE(sawLevel);
+    }
+}
+
 // A won building's floors are not kept: the next building, and a store that never had them, start
 // unpainted.
 TEST(GameFlowTest, WinningForgetsThePaintedFloors) {
