@@ -8,8 +8,15 @@
 
 #include "content/Palette.h"
 
+// What stands on the roof beside the stair hut, in the quarter away from the painters' route.
+enum class RoofFeature { Units, WaterTank, Garden, Antenna, SolarPanels };
+// What stands on the pavement round the building's foot, clear of the painted faces.
+enum class StreetProps { Planters, Benches, Bikes, Lamps };
+
 struct BuildingDesign {
     std::string name;
+    RoofFeature roof = RoofFeature::Units;
+    StreetProps street = StreetProps::Planters;
     int floors = 10;
     float floorHeight = 1.0f;
     int columnsPerFace = 2;         // paint columns on each of the two faces the camera sees

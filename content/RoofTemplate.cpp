@@ -41,6 +41,59 @@ HutPlace Hut(const BuildingDesign& d) {
     return {{-0.45f * p, RoofLayout::walkHeight, 0.45f * p}, {0.95f, 0.82f, 0.75f}};
 }
 
+const Color kTank = Color::Hex(0x8a6a4f);
+const Color kTankBand = Color::Hex(0x5b4636);
+const Color kSoil = Color::Hex(0x6b4f3a);
+const Color kLeaves = Color::Hex(0x5f9e4a);
+const Color kLeavesLight = Color::Hex(0x8cc56a);
+const Color kMast = Color::Hex(0xb8bec6);
+const Color kBeacon = Color::Hex(0xe04a3a);
+const Color kPanel = Color::Hex(0x2c4a7a);
+const Color kPanelFrame = Color::Hex(0xd7dbe0);
+
+void AddRoofFeature(std::vector<engine::MeshPart>& parts, const BuildingDesign& d, glm::vec3 at) {
+    switch (d.roof) {
+        case RoofFeature::Units:
+            parts.push_back(Box({0.62f, 0.3f, 0.46f}, at + glm::vec3(0, 0.15f, 0), kUnit));
+            parts.push_back(Placed(engine::Meshes::Cylinder(0.15f, 0.03f, 14), at + glm::vec3(0, 0.31f, 0), kFan));
+            break;
+        case RoofFeature::WaterTank:
+            for (float dx : {-0.18f, 0.18f})
+                for (float dz : {-0.18f, 0.18f})
+                    parts.push_back(Bar(at + glm::vec3(dx, 0.0f, dz), at + glm::vec3(dx, 0.45f, dz), 0.04f, kDavit));
+            parts.push_back(Placed(engine::Meshes::Cylinder(0.3f, 0.55f, 16), at + glm::vec3(0, 0.72f, 0), kTank));
+            parts.push_back(Placed(engine::Meshes::Cylinder(0.31f, 0.04f, 16), at + glm::vec3(0, 0.62f, 0), kTankBand));
+            parts.push_back(Placed(engine::Meshes::Cone(0.34f, 0.22f, 16), at + glm::vec3(0, 1.1f, 0), kTankBand));
+            break;
+        case RoofFeature::Garden:
+            for (float dz : {-0.25f, 0.25f}) {
+                parts.push_back(Box({0.9f, 0.16f, 0.34f}, at + glm::vec3(0, 0.08f, dz), d.palette.trim));
+                parts.push_back(Box({0.84f, 0.02f, 0.28f}, at + glm::vec3(0, 0.165f, dz), kSoil));
+                for (float dx : {-0.28f, 0.0f, 0.28f})
+                    parts.push_back(Placed(engine::Meshes::Sphere(0.13f, 8, 6), at + glm::vec3(dx, 0.27f, dz),
+                                           dx == 0.0f ? kLeavesLight : kLeaves));
+            }
+            break;
+        case RoofFeature::Antenna:
+            parts.push_back(Box({0.3f, 0.1f, 0.3f}, at + glm::vec3(0, 0.05f, 0), kUnit));
+            parts.push_back(Bar(at + glm::vec3(0, 0.1f, 0), at + glm::vec3(0, 2.2f, 0), 0.05f, kMast));
+            for (float y : {0.8f, 1.4f})
+                parts.push_back(Bar(at + glm::vec3(-0.22f, y, 0), at + glm::vec3(0.22f, y, 0), 0.03f, kMast));
+            parts.push_back(Placed(engine::Meshes::Sphere(0.06f, 8, 6), at + glm::vec3(0, 2.24f, 0), kBeacon));
+            break;
+        case RoofFeature::SolarPanels: {
+            const glm::quat tilt = engine::Quat::Euler({-25.0f, 0.0f, 0.0f});
+            for (float dz : {-0.3f, 0.15f}) {
+                parts.push_back(Box({0.95f, 0.04f, 0.42f}, at + glm::vec3(0, 0.22f, dz), kPanelFrame, tilt));
+                parts.push_back(Box({0.9f, 0.02f, 0.38f}, at + glm::vec3(0, 0.245f, dz), kPanel, tilt));
+                parts.push_back(Bar(at + glm::vec3(0, 0.0f, dz + 0.12f), at + glm::vec3(0, 0.28f, dz + 0.12f), 0.03f,
+                                    kDavit));
+            }
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<glm::vec3> RoofLayout::CableHooks(const BuildingDesign& d) {
@@ -104,11 +157,10 @@ engine::Node* BuildRoofTemplate(engine::World& world, engine::Node* parent, cons
     parts.push_back(
         Box({0.34f, 0.68f, 0.02f}, hut.center + glm::vec3(0.0f, 0.34f, -hut.size.z * 0.5f - 0.005f), kDoor));
 
-    // Roof units and vents, out of the painters' way.
-    const glm::vec3 unit{0.5f * p, y0, 0.45f * p};
-    parts.push_back(Box({0.62f, 0.3f, 0.46f}, unit + glm::vec3(0, 0.15f, 0), kUnit));
-    parts.push_back(Placed(engine::Meshes::Cylinder(0.15f, 0.03f, 14), unit + glm::vec3(0, 0.31f, 0), kFan));
-    if (d.width >= 4.4f) {
+    // The roof's own piece in the back quarter, out of the painters' way: units, a water tank, a
+    // garden, an antenna or solar panels, as the building's row says.
+    AddRoofFeature(parts, d, {0.5f * p, y0, 0.45f * p});
+    if (d.width >= 4.4f && d.roof == RoofFeature::Units) {
         const glm::vec3 second{0.5f * p, y0, 0.0f};
         parts.push_back(Box({0.5f, 0.26f, 0.4f}, second + glm::vec3(0, 0.13f, 0), kUnit));
         parts.push_back(Placed(engine::Meshes::Cylinder(0.12f, 0.03f, 14), second + glm::vec3(0, 0.27f, 0), kFan));

@@ -206,10 +206,22 @@ TEST(LevelLayoutTest, PlatformsStandInFrontOfTheirFaces) {
 
 // Every building of the table builds and starts without a complaint: more floors than the one before,
 // two or more columns per face, each facade column painted once, a colour for every section, and its
-// own palette and order.
+// own palette and order; at least twelve of them before the last repeats, each roof piece and kind
+// of street furniture used, and no building dressed like the one before it.
 TEST(LevelLayoutTest, EveryBuildingOfTheTableLaysOutForPlay) {
     const auto& table = BuildingTable::Buildings();
-    ASSERT_GE(table.size(), 5u);
+    ASSERT_GE(table.size(), 12u);
+    std::set<RoofFeature> roofs;
+    std::set<StreetProps> streets;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        roofs.insert(table[i].roof);
+        streets.insert(table[i].street);
+        if (i > 0)
+            EXPECT_FALSE(table[i].roof == table[i - 1].roof && table[i].street == table[i - 1].street) << table[i].name;
+        EXPECT_LE(table[i].width, 6.0f) << "the grounds leave room for six units";
+    }
+    EXPECT_EQ(roofs.size(), 5u);
+    EXPECT_EQ(streets.size(), 4u);
     std::set<std::vector<int>> orders;
     std::set<std::vector<float>> palettes;
     int floorsBefore = 0;

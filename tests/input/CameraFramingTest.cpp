@@ -1,7 +1,7 @@
 // The camera's framing in the real game scene on every screen shape: after the start flight the top
 // floor and the roof stand in the upper half of the clear band between the top bar and the upgrade
 // cards, dragged to the bottom the lowest floor stands inside the band, and the building's width
-// always fits the screen. The tallest and widest building of the table too.
+// always fits the screen. The last building of the table, the tallest and widest, too.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CameraFramingTest,
                                            FramingCase{"Desktop16x9", 1920, 1080, 0},
                                            FramingCase{"Desktop21x9", 2560, 1080, 0},
                                            FramingCase{"SmallWindow", 1200, 700, 0},
-                                           FramingCase{"TallestPhone9x21", 1080, 2520, 4},
-                                           FramingCase{"TallestDesktop16x9", 1920, 1080, 4}),
+                                           FramingCase{"TallestPhone9x21", 1080, 2520, 11},
+                                           FramingCase{"TallestDesktop16x9", 1920, 1080, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
