@@ -84,7 +84,11 @@ bool Autoplay::TapBuilding() {
     // jitter keeps the taps from landing on one pixel.
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
-    const glm::vec2 jitter(random_.Range(-0.04f, 0.04f) * w, random_.Range(-0.04f, 0.04f) * h);
+    // Drawn one by one (a call's arguments have no set order), so a seed taps the same places whatever
+    // compiler built the game; y first, as the first builds happened to draw them.
+    glm::vec2 jitter;
+    jitter.y = random_.Range(-0.04f, 0.04f) * h;
+    jitter.x = random_.Range(-0.04f, 0.04f) * w;
     const std::array<glm::vec2, 4> spots = {glm::vec2(0.5f * w, 0.5f * h), glm::vec2(0.5f * w, 0.6f * h),
                                             glm::vec2(0.35f * w, 0.45f * h), glm::vec2(0.65f * w, 0.55f * h)};
     engine::EventSystem* events = engine::EventSystem::Current();

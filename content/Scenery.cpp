@@ -445,13 +445,19 @@ void Tree(FlatBuilder& b, const glm::vec3& foot, float height, Dice& dice) {
     const float crown = height * dice.Range(0.26f, 0.32f);
     b.Prism(foot, height * 0.045f, height * 0.55f, 6, kTrunk);
     const glm::vec3 centre = foot + glm::vec3(0.0f, height - crown * 1.05f, 0.0f);
-    b.Blob(centre, glm::vec3(crown, crown * 1.1f, crown), 0.12f, static_cast<std::uint32_t>(dice.Next() * 1e6f),
-           dice.Pick(kLeaves));
+    // One draw per statement: a call's arguments have no set order, and every build must grow the
+    // same trees. (This and the draws below keep the order the first builds happened to use.)
+    const Color leaves = dice.Pick(kLeaves);
+    const auto seed = static_cast<std::uint32_t>(dice.Next() * 1e6f);
+    b.Blob(centre, glm::vec3(crown, crown * 1.1f, crown), 0.12f, seed, leaves);
 }
 
 void Bush(FlatBuilder& b, const glm::vec3& foot, float size, Dice& dice) {
-    b.Blob(foot + glm::vec3(0.0f, size * 0.25f, 0.0f), glm::vec3(size, size * 0.6f, size * dice.Range(0.8f, 1.1f)),
-           0.15f, static_cast<std::uint32_t>(dice.Next() * 1e6f), dice.Pick(kLeaves) * 0.92f, foot.y - 0.05f);
+    const Color leaves = dice.Pick(kLeaves) * 0.92f;
+    const auto seed = static_cast<std::uint32_t>(dice.Next() * 1e6f);
+    const float depth = size * dice.Range(0.8f, 1.1f);
+    b.Blob(foot + glm::vec3(0.0f, size * 0.25f, 0.0f), glm::vec3(size, size * 0.6f, depth), 0.15f, seed, leaves,
+           foot.y - 0.05f);
 }
 
 // ---- Distant city, hills, clouds ------------------------------------------------------------------
@@ -505,9 +511,13 @@ void Hills(FlatBuilder& b, float g) {
         const float back = dice.Range(150.0f, 168.0f);
         const glm::vec3 c = At(back, right, 0.0f);
         if (glm::length(c - At(kCameraBack, 0.0f)) > 192.0f) continue;
-        const glm::vec3 radii(dice.Range(18.0f, 30.0f), dice.Range(9.0f, 17.0f), dice.Range(12.0f, 18.0f));
-        b.Blob(glm::vec3(c.x, g - radii.y * 0.25f, c.z), radii, 0.1f, static_cast<std::uint32_t>(dice.Next() * 1e6f),
-               dice.Pick(greens), g - 0.5f);
+        glm::vec3 radii;  // drawn one by one, as in Tree
+        radii.z = dice.Range(12.0f, 18.0f);
+        radii.y = dice.Range(9.0f, 17.0f);
+        radii.x = dice.Range(18.0f, 30.0f);
+        const Color green = dice.Pick(greens);
+        const auto seed = static_cast<std::uint32_t>(dice.Next() * 1e6f);
+        b.Blob(glm::vec3(c.x, g - radii.y * 0.25f, c.z), radii, 0.1f, seed, green, g - 0.5f);
     }
 }
 
@@ -522,8 +532,9 @@ void Clouds(FlatBuilder& b, float g) {
     for (const Place& p : places) {
         const glm::vec3 c = At(p.back, p.right, g + p.height);
         const float size = dice.Range(6.0f, 9.0f);
-        const glm::vec3 along =
-            glm::normalize(glm::vec3(dice.Range(-1.0f, 1.0f), 0.0f, dice.Range(-1.0f, 1.0f)) + kRight);
+        const float alongZ = dice.Range(-1.0f, 1.0f);  // drawn one by one, as in Tree
+        const float alongX = dice.Range(-1.0f, 1.0f);
+        const glm::vec3 along = glm::normalize(glm::vec3(alongX, 0.0f, alongZ) + kRight);
         b.Blob(c, glm::vec3(size, size * 0.42f, size * 0.7f), 0.1f, static_cast<std::uint32_t>(dice.Next() * 1e6f),
                white);
         for (float side : {-1.0f, 1.0f}) {
