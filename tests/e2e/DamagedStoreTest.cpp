@@ -165,7 +165,7 @@ TEST(DamagedStoreTest, AReadOnlyFolderLoadsTheProgressAndSaysItCannotBeSaved) {
     EXPECT_NE(errors[0].find("Progress cannot be saved"), std::string::npos) << errors[0];
     EXPECT_EQ(run.summary["money"], "4321.5") << "the stored progress was not loaded";
     EXPECT_EQ(run.summary["player_level"], "7");
-    EXPECT_EQ(ReadBytes(StoreOf(dir)), before) << "the read-only store was changed";
+    EXPECT_TRUE(ReadBytes(StoreOf(dir)) == before) << "the read-only store was changed";
 }
 
 // Stores that SQLite does not prove damaged: the game plays, says why in one error, keeps the file
@@ -216,7 +216,7 @@ TEST(DamagedStoreTest, AStoreThatIsNotProvenDamagedIsNeverThrownAway) {
         EXPECT_NE(errors[0].find("kept as it is"), std::string::npos) << errors[0];
         EXPECT_FALSE(HasAside(dir));
         fs::permissions(StoreOf(dir), fs::perms::owner_read, fs::perm_options::add);
-        EXPECT_EQ(ReadBytes(StoreOf(dir)), before) << "the kept store was changed";
+        EXPECT_TRUE(ReadBytes(StoreOf(dir)) == before) << "the kept store was changed";
         if (!c.mend) continue;
         c.mend(StoreOf(dir));
         GondolaResult again = RunGondola(Headless(dir), {.ordinaryUser = true});
