@@ -24,6 +24,7 @@
 #include "ui/ButtonDim.h"
 #include "ui/CanvasCoreManager.h"
 #include "ui/FPSDisplayToggle.h"
+#include "ui/HudGuidance.h"
 #include "ui/OptionsManager.h"
 #include "ui/PulseScale.h"
 #include "ui/SafeAreaFit.h"
@@ -226,6 +227,42 @@ void BuildBottomBar(engine::World& world, engine::Node* hud, CanvasCoreManager& 
     cards[2].button->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::PaintersUpgrade));
 }
 
+// The new player's hints: the drag hint in the middle of the view, the call to hire a painter over
+// the PAINTERS card. Neither takes a tap.
+void BuildGuidance(engine::World& world, engine::Node* canvas, engine::Node* hud) {
+    auto* guidance = canvas->AddComponent<HudGuidance>();
+    engine::UiImage* drag = HudWidgets::Panel(world, hud, "hint_drag", Place::Centered({640, 120}, {0, 60}), "pill",
+                                              S::glass, false, PillCorners(120.0f));
+    HudWidgets::Icon(world, drag->GetNode(), "Icon", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {34, 0}, {78, 78}), "tap",
+                     S::white);
+    HudWidgets::Icon(world, drag->GetNode(), "Arrow", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {104, 20}, {40, 40}),
+                     "arrow_up", S::gold);
+    HudWidgets::Label(world, drag->GetNode(), "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {70, 0}, {-180, 0}},
+                      "DRAG TO MOVE THE VIEW",
+                      TextStyle{40.0f, S::white, engine::TextAnchor::MiddleCenter, true, true, 0.0f, {}, 24.0f});
+    drag->GetNode()->AddComponent<PulseScale>()->amplitude = 0.03f;
+    guidance->dragHint = drag->GetNode();
+
+    // Over the PAINTERS card, the last of the row, flush with its right edge.
+    const float cardRight = S::cardWidth * 1.5f + S::cardSpacing;
+    engine::UiImage* hire = HudWidgets::Panel(
+        world, hud, "hint_hire",
+        Place::At({0.5f, 0.0f}, {1.0f, 0.0f}, {cardRight, S::cardBottom + S::cardHeight + 24.0f}, {560, 124}),
+        "rounded", S::white, false, RoundCorners(30.0f));
+    HudWidgets::Panel(world, hire->GetNode(), "Accent", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {0, 0}, {18, 0}},
+                      "rounded", S::blue, false, RoundCorners(9.0f));
+    HudWidgets::Label(world, hire->GetNode(), "Label", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {12, 0}, {-60, -16}},
+                      "Columns without a painter stay\nunpainted: hire one here!",
+                      TextStyle{34.0f, S::ink, engine::TextAnchor::MiddleCenter, true, false, 0.0f, {}, 18.0f});
+    guidance->hireHint = hire->GetNode();
+    if (engine::Node* painters = hud->Find("Bottom/btn_units")) {
+        auto* pulse = painters->AddComponent<PulseScale>();
+        pulse->amplitude = 0.045f;
+        pulse->period = 0.9f;
+        guidance->paintersPulse = pulse;
+    }
+}
+
 void BuildTapToStart(engine::World& world, engine::Node* canvas, CanvasCoreManager& m) {
     engine::UiImage* prompt = HudWidgets::Panel(
         world, canvas, "img_tapToStart",
@@ -271,6 +308,7 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     BuildTopBar(world, hud, *m);
     BuildBottomBar(world, hud, *m);
     BuildTapToStart(world, hud, *m);
+    BuildGuidance(world, canvas, hud);
 
     engine::Node* effects = HudWidgets::Rect(world, canvas, "Effects", Place::Fill());
     m->effectLayer = effects;

@@ -299,6 +299,47 @@ TEST(GameFlowTest, TheNextBuildingPanelSurvivesThePauseButtonAroundTheWin) {
     }
 }
 
+// The drag hint shows once ever, a little into the first play, and a drag sends it away early.
+TEST(GameFlowTest, TheDragHintShowsOnceAndADragEndsIt) {
+    auto shownAt = [](const TempDir& dir, const std::string& script) {
+        const std::string path = dir.Path() + "/script.txt", dump = dir.Path() + "/dump.json";
+        engine::Files::WriteText(path, script);
+        GondolaResult r = RunGondola(Headless(dir, {"--input", path, "--dump", dump}));
+        EXPECT_EQ(r.status, 0) << r.err;
+        const nlohmann::json scene = ReadJson(dump);
+        const nlohmann::json* hint = NodeNamed(scene, "hint_drag");
+        return hint && (*hint)["activeInHierarchy"] == true;
+    };
+    // The start flight ends some seconds after the tap; the hint comes a little into play.
+    TempDir dir, other;
+    EXPECT_FALSE(shownAt(dir, "2 tap 540 960\n4 quit\n")) << "not before play";
+    EXPECT_TRUE(shownAt(dir, "2 tap 540 960\n11 quit\n"));
+    EXPECT_FALSE(shownAt(dir, "2 tap 540 960\n11 quit\n")) << "once ever: this store has seen it";
+    EXPECT_FALSE(shownAt(other, "2 tap 540 960\n9.5 drag 540 900 540 1300 0.4\n11 quit\n")) << "a drag ends it";
+}
+
+// With fewer painters than columns, once the hired ones are done the PAINTERS card calls for more;
+// with every column manned it never does.
+TEST(GameFlowTest, ThePaintersCardCallsForAPainterWhenTheHiredOnesAreDone) {
+    for (int painters : {2, 4}) {
+        SCOPED_TRACE(painters);
+        TempDir dir;
+        Store(dir, [&](engine::Prefs& p) {
+            p.SetInt("prefs_version", 5);
+            p.SetInt("player:speedLevel", 60);
+            p.SetInt("player:unitLevel", painters);
+        });
+        const std::string path = dir.Path() + "/script.txt", dump = dir.Path() + "/dump.json";
+        engine::Files::WriteText(path, "2 tap 540 960\n100 quit\n");
+        GondolaResult r = RunGondola(Headless(dir, {"--input", path, "--dump", dump}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json scene = ReadJson(dump);
+        const nlohmann::json* hint = NodeNamed(scene, "hint_hire");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ((*hint)["activeInHierarchy"], painters == 2);
+    }
+}
+
 TEST(GameFlowTest, AMalformedScriptOrABadOptionExitsWithTwo) {
     TempDir dir;
     std::string path = dir.Path() + "/bad.txt";

@@ -16,6 +16,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Player.h"
+#include "ui/HudGuidance.h"
 
 namespace {
 
@@ -131,6 +132,14 @@ TEST_P(HudLayoutTest, TheHudFitsTheSafeAreaWithoutOverlapAndEveryButtonIsHitWher
                    "btn_money", "btn_units"},
                   Screen(true), "HUD");
     hud->SetTapToStart(false);
+    // The hints of play, held shown: over the view and the cards, in the way of nothing.
+    hud->GetNode()->GetComponent<HudGuidance>()->SetEnabled(false);
+    Find("hint_drag")->SetActive(true);
+    Find("hint_hire")->SetActive(true);
+    tw.Step(2);
+    ExpectLaidOut({"MoneyPanel", "btn_pause", "LevelPanel", "GoalBar", "btn_levelUp", "hint_drag", "hint_hire",
+                   "btn_speed", "btn_money", "btn_units"},
+                  Screen(true), "HUD in play");
     for (const char* name : {"btn_speed", "btn_money", "btn_units", "btn_levelUp"}) ExpectTapPresses(name, hudButtons);
 }
 
