@@ -1,11 +1,14 @@
 # The README's commands: `make play` and `make test`, and their friends.
-.PHONY: play test build release debug bench soak fuzz balance deps clean
+.PHONY: play test build release debug bench soak fuzz balance deps game-deps clean
 
 ASAN_OPTIONS ?= detect_leaks=1
 export ASAN_OPTIONS
 
 deps:
 	@scripts/install-deps
+
+game-deps:
+	@scripts/install-deps game
 
 release: deps
 	cmake --preset release >/dev/null
@@ -17,7 +20,10 @@ debug: deps
 
 build: release
 
-play: release
+# Only the game: its packages and the gondola target of the release tree, then the window.
+play: game-deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target gondola
 	build/release/gondola
 
 test: release debug
