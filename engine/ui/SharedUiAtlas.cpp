@@ -71,11 +71,11 @@ bool AllocateIn(Store& s, int w, int h, glm::ivec4& region) {
         } else {
             s.shelves.push_back({s.nextShelfY, paddedH, 0});
             s.nextShelfY += paddedH;
-            s.GrowTo(s.nextShelfY);
             best = &s.shelves.back();
         }
     }
     region = {best->usedWidth + SharedUiAtlas::gutter / 2, best->y + SharedUiAtlas::gutter / 2, w, h};
+    s.GrowTo(s.nextShelfY);  // the image reaches every row handed out (no-op without pixels)
     best->usedWidth += paddedW;
     s.usedArea += static_cast<long long>(paddedW) * paddedH;
     return true;
@@ -125,9 +125,7 @@ void SharedUiAtlas::KeepPixels(bool keep) {
     Store& s = S();
     if (s.keepPixels == keep) return;
     s.keepPixels = keep;
-    if (keep) {
-        s.GrowTo(s.nextShelfY);
-    } else {
+    if (!keep) {
         s.atlas.rgba.clear();
         s.atlas.rgba.shrink_to_fit();
     }
