@@ -8,6 +8,7 @@
 #include "engine/Scalar.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sdf.h"
+#include "engine/ui/SharedUiAtlas.h"
 #include "engine/ui/Sprites.h"
 
 namespace engine::SpriteArt {
@@ -190,7 +191,9 @@ float Tap(V p) {
 // The coin: gold disc, rim, groove, embossed "$" and a soft highlight; full colour.
 void AddCoin() {
     int gw = 0, gh = 0, gx = 0, gy = 0;
-    std::vector<std::uint8_t> glyph = Font::Get(true).RenderSdf(U'$', 76.0f, 4, gw, gh, gx, gy);
+    // The glyph only matters for the coin's pixels: none are kept headless.
+    std::vector<std::uint8_t> glyph;
+    if (SharedUiAtlas::KeepsPixels()) glyph = Font::Get(true).RenderSdf(U'$', 76.0f, 4, gw, gh, gx, gy);
     const auto symbol = [&](V p) {  // coverage of the "$" at p (texels from the coin's centre)
         if (glyph.empty()) return 0.0f;
         const float bx = p.x + gw * 0.5f - 0.5f, by = gh * 0.5f - p.y - 0.5f;
