@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "content/Facade.h"
 #include "engine/Color.h"
 #include "engine/FrameClock.h"
 #include "engine/Quat.h"
@@ -154,12 +155,12 @@ private:
 };
 
 void BuildBuilding(engine::World& world, Node* root, DemoPainting* painting) {
-    const auto floorMesh = engine::Meshes::BoxFacade(kSide, kSide, kFloorHeight, kColumnsPerFace);
+    const auto floorMesh = Facade::BoxFacade(kSide, kSide, kFloorHeight, kColumnsPerFace);
     const auto slab = engine::Meshes::Box({kSide + 0.16f, 0.08f, kSide + 0.16f});
     for (int i = 0; i < kFloors; ++i) {
         std::vector<Material> columns;
         for (int c = 0; c < 4 * kColumnsPerFace; ++c) {
-            Material m(ShaderKind::Facade, kWall);
+            Material m(Facade::Shader(), kWall);
             if (c < kSections) m.SetColor("_FadeColor", kPaint[c]);
             m.SetFloat("_Windows", 2);
             columns.push_back(std::move(m));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "content/Facade.h"
 #include "engine/Application.h"
 #include "engine/FrameClock.h"
 #include "engine/Log.h"
@@ -78,7 +79,7 @@ void BuildScene(engine::World& world, bool withContent) {
 
     const auto box = engine::Meshes::Box();
     const auto cylinder = engine::Meshes::Cylinder(0.4f, 1.0f, 12);
-    const auto floor = engine::Meshes::BoxFacade(4, 4, 1, 2);
+    const auto floor = Facade::BoxFacade(4, 4, 1, 2);
     auto* painting = world.CreateNode("Painting")->AddComponent<Painting>();
     for (int i = 0; i < 200; ++i) {
         auto* n = world.CreateNode("Thing");
@@ -87,7 +88,7 @@ void BuildScene(engine::World& world, bool withContent) {
             n->SetPosition({(i / 10) * 5.0f - 7.5f, (i % 10) * 1.0f + 0.5f, 0});
             n->AddComponent<engine::MeshFilter>(floor);
             for (int m = 0; m < 8; ++m) {
-                Material col(ShaderKind::Facade, Color(0.9f, 0.88f, 0.82f));
+                Material col(Facade::Shader(), Color(0.9f, 0.88f, 0.82f));
                 col.SetColor("_FadeColor", Color(0.2f + 0.1f * m, 0.5f, 0.7f));
                 materials.push_back(col);
             }

@@ -9,10 +9,11 @@
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/packing.hpp>
 
 #include "engine/GlApi.h"
-#include "engine/Portable.h"
 #include "engine/Log.h"
+#include "engine/Portable.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
@@ -87,18 +88,6 @@ constexpr GLint kItemTextureUnit = 1;
 
 std::uint32_t Bits(float f) { return BitCast<std::uint32_t>(f); }
 
-std::uint32_t PackParams(float cutoff, float windows) {
-    // 0 and 1 stay exact: the facade treats them as "none" and "all".
-    std::uint32_t c = 0;
-    if (cutoff >= 1.0f)
-        c = 65535u;
-    else if (cutoff > 0.0f)
-        c = std::clamp(static_cast<std::uint32_t>(cutoff * 65535.0f + 0.5f), 1u, 65534u);
-    const float w = std::floor(windows + 0.5f);
-    const std::uint32_t n = w <= 0.0f ? 0u : w >= 65535.0f ? 65535u : static_cast<std::uint32_t>(w);
-    return c | (n << 16);
-}
-
 std::uint32_t NextPowerOfTwo(std::uint32_t v, std::uint32_t least) {
     std::uint32_t p = least;
     while (p < v) p *= 2;
@@ -119,7 +108,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(3, vaos);
     const GLuint buffers[4] = {sceneVbo_, sceneIbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(4, buffers);
-    for (GLuint p : {lit_.id, unlit_.id, facade_.id, skyProgram_, uiProgram_}) glDeleteProgram(p);
+    for (const Program& p : scenePrograms_) glDeleteProgram(p.id);
+    for (GLuint p : {skyProgram_, uiProgram_}) glDeleteProgram(p);
 }
 
 bool GlRenderBackend::BuildProgram(Program& p, const char* vertex, const char* fragment, const char* name) {
@@ -152,10 +142,9 @@ bool GlRenderBackend::Init() {
     }
     namespace S = ShaderSources;
     Program sky, ui;
-    if (!BuildProgram(lit_, S::SceneVertex(), S::LitFragment(), "lit") ||
-        !BuildProgram(unlit_, S::SceneVertex(), S::UnlitFragment(), "unlit") ||
-        !BuildProgram(facade_, S::SceneVertex(), S::FacadeFragment(), "facade") ||
-        !BuildProgram(sky, S::SkyVertex(), S::SkyFragment(), "sky") ||
+    for (int kind = 0; kind < ShaderRegistry::Count(); ++kind)
+        if (!SceneProgram(static_cast<ShaderKind>(kind))) return false;
+    if (!BuildProgram(sky, S::SkyVertex(), S::SkyFragment(), "sky") ||
         !BuildProgram(ui, S::UiVertex(), S::UiFragment(), "interface"))
         return false;
     skyProgram_ = sky.id;
@@ -281,6 +270,21 @@ void GlRenderBackend::BeginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+GlRenderBackend::Program* GlRenderBackend::SceneProgram(ShaderKind kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    if (i >= scenePrograms_.size()) scenePrograms_.resize(i + 1);
+    Program& p = scenePrograms_[i];
+    if (p.id) return &p;
+    if (p.failed || !ShaderRegistry::Has(kind)) return nullptr;
+    const ShaderDesc& desc = ShaderRegistry::Get(kind);
+    const std::string fragment = std::string(ShaderSources::SceneFragmentPrelude()) + desc.fragment;
+    if (!BuildProgram(p, ShaderSources::SceneVertex(), fragment.c_str(), desc.name.c_str())) {
+        p.failed = true;  // reported once; its surfaces are not drawn
+        return nullptr;
+    }
+    return &p;
+}
+
 void GlRenderBackend::SetPassUniforms(Program& p, const ScenePass& pass) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
@@ -394,16 +398,16 @@ void GlRenderBackend::DrawScene(const ScenePass& pass) {
     glActiveTexture(GL_TEXTURE0 + kItemTextureUnit);
     glBindTexture(GL_TEXTURE_2D, itemTexture_);
     glActiveTexture(GL_TEXTURE0);
-    bool programReady[3] = {false, false, false};
-    Program* programs[3] = {&lit_, &unlit_, &facade_};
+    for (Program& p : scenePrograms_) p.passReady = false;
     for (std::size_t n = 0; n < pass.draws.size(); ++n) {
         const SceneDraw& d = pass.draws[n];
         if (drawCount_[n] == 0) continue;
-        const int kind = static_cast<int>(d.state.shader) < 3 ? static_cast<int>(d.state.shader) : 0;
-        Program& p = *programs[kind];
-        if (!programReady[kind]) {
+        Program* program = SceneProgram(d.state.shader);
+        if (!program) continue;
+        Program& p = *program;
+        if (!p.passReady) {
             SetPassUniforms(p, pass);
-            programReady[kind] = true;
+            p.passReady = true;
         } else {
             glUseProgram(p.id);
         }
@@ -530,9 +534,9 @@ void GlRenderBackend::WriteItemData(const SceneItem& item, std::uint32_t slot) {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col) words[row * 4 + col] = Bits(item.model[col][row]);
     words[12] = item.tint;
-    words[13] = item.paint;
-    words[14] = item.detail;
-    words[15] = PackParams(item.cutoff, item.windows);
+    words[13] = item.colors[0];
+    words[14] = item.colors[1];
+    words[15] = glm::packHalf2x16(glm::vec2(item.values[0], item.values[1]));
     std::uint32_t* at = itemData_.data() + static_cast<std::size_t>(slot) * kWordsPerSlot;
     if (std::memcmp(at, words, sizeof words) == 0) return;
     std::memcpy(at, words, sizeof words);

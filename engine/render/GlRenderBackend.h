@@ -48,6 +48,8 @@ private:
         unsigned id = 0;
         int viewProj = -1, items = -1;
         int toLight = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
+        bool passReady = false;  // its pass uniforms are set for the pass being drawn
+        bool failed = false;
     };
     // An item's geometry in the shared vertex buffer, and its slot in the item texture.
     struct Region {
@@ -68,6 +70,8 @@ private:
     };
 
     bool BuildProgram(Program& p, const char* vertex, const char* fragment, const char* name);
+    // The program of a registered scene shader, built on first use; nullptr when it cannot be.
+    Program* SceneProgram(ShaderKind kind);
     void SetPassUniforms(Program& p, const ScenePass& pass);
     void ApplyState(const DrawState& state);
     bool PrepareRegions(const ScenePass& pass);
@@ -83,7 +87,7 @@ private:
     std::uint64_t frame_ = 0;
     bool reportedError_ = false;
 
-    Program lit_, unlit_, facade_;
+    std::vector<Program> scenePrograms_;  // by shader kind
     unsigned skyProgram_ = 0;
     int skyInverse_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGround_ = -1, skyExponent_ = -1;
     unsigned uiProgram_ = 0;

@@ -1,30 +1,56 @@
-// Material: well-known properties in fixed slots (the renderer reads them every frame without a
-// lookup); any other name in a small list.
+// Material: "_Color" and the shader's properties in fixed slots (the renderer reads them every frame
+// without a lookup); any other name in a small list.
 #include "engine/render/Material.h"
 
 namespace engine {
 
-const char* const Material::kColorNames[kColorSlots] = {"_Color", "_FadeColor", "_WindowColor"};
-const char* const Material::kFloatNames[kFloatSlots] = {"_Cutoff", "_Windows"};
-
 Material::Material(ShaderKind shader, const Color& color) : shader_(shader) {
-    colors_[kColor] = color;
-    colors_[kFadeColor] = Color::Clear();
-    colors_[kWindowColor] = Color(0.24f, 0.32f, 0.42f, 1.0f);
-    floats_[kCutoff] = 0.0f;
-    floats_[kWindows] = 1.0f;
+    const ShaderDesc& d = ShaderRegistry::Get(shader_);
+    colors_[0] = color;
+    colors_[1] = d.colorDefaults[0];
+    colors_[2] = d.colorDefaults[1];
+    floats_[0] = d.floatDefaults[0];
+    floats_[1] = d.floatDefaults[1];
 }
 
-int Material::ColorSlotOf(std::string_view name) {
+std::string_view Material::ColorName(int slot) const {
+    if (slot == 0) return "_Color";
+    return ShaderRegistry::Get(shader_).colorNames[static_cast<std::size_t>(slot - 1)];
+}
+
+std::string_view Material::FloatName(int slot) const {
+    return ShaderRegistry::Get(shader_).floatNames[static_cast<std::size_t>(slot)];
+}
+
+int Material::ColorSlotOf(std::string_view name) const {
     for (int i = 0; i < kColorSlots; ++i)
-        if (name == kColorNames[i]) return i;
+        if (name == ColorName(i) && !name.empty()) return i;
     return -1;
 }
 
-int Material::FloatSlotOf(std::string_view name) {
+int Material::FloatSlotOf(std::string_view name) const {
     for (int i = 0; i < kFloatSlots; ++i)
-        if (name == kFloatNames[i]) return i;
+        if (name == FloatName(i) && !name.empty()) return i;
     return -1;
+}
+
+void Material::SetShader(ShaderKind shader) {
+    if (shader == shader_) return;
+    // Park the old shader's properties by name, then give the new one its own, by name or default.
+    for (int i = 1; i < kColorSlots; ++i)
+        if (!ColorName(i).empty()) extraColors_.push_back({std::string(ColorName(i)), colors_[i]});
+    for (int i = 0; i < kFloatSlots; ++i)
+        if (!FloatName(i).empty()) extraFloats_.push_back({std::string(FloatName(i)), floats_[i]});
+    const Color main = colors_[0];
+    *this = [&] {
+        Material m(shader, main);
+        m.name_ = name_;
+        m.blend_ = blend_;
+        m.doubleSided_ = doubleSided_;
+        for (const auto& e : extraColors_) m.SetColor(e.name, e.value);
+        for (const auto& e : extraFloats_) m.SetFloat(e.name, e.value);
+        return m;
+    }();
 }
 
 void Material::SetColor(std::string_view name, const Color& color) {
@@ -81,16 +107,6 @@ bool Material::HasFloat(std::string_view name) const {
     return false;
 }
 
-const char* Material::ShaderName(ShaderKind kind) {
-    switch (kind) {
-        case ShaderKind::Lit:
-            return "Lit";
-        case ShaderKind::Unlit:
-            return "Unlit";
-        case ShaderKind::Facade:
-            return "Facade";
-    }
-    return "?";
-}
+const char* Material::ShaderName(ShaderKind kind) { return ShaderRegistry::Get(kind).name.c_str(); }
 
 }  // namespace engine

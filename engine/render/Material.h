@@ -1,6 +1,6 @@
-// Material: how a surface is drawn — a shader kind, a blend mode and colour and float properties by
-// name ("_Color", "_FadeColor", "_Cutoff", ...). A plain value: a mesh renderer owns its own
-// copies, so changing one renderer's material never shows on another.
+// Material: how a surface is drawn — a registered shader, a blend mode and colour and float
+// properties by name ("_Color" and whatever the shader reads). A plain value: a mesh renderer owns
+// its own copies, so changing one renderer's material never shows on another.
 #pragma once
 
 #include <array>
@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/render/ShaderRegistry.h"
 
 namespace engine {
-
-enum class ShaderKind : std::uint8_t {
-    Lit,     // soft directional light and sky/ground ambient; "_FadeColor" tints over by its alpha
-    Unlit,   // the colour as it is
-    Facade,  // a building column: wall and windows, painted "_FadeColor" from the top down to "_Cutoff"
-};
 
 enum class BlendMode : std::uint8_t {
     Opaque,
@@ -26,26 +21,24 @@ enum class BlendMode : std::uint8_t {
 
 class Material {
 public:
-    // The properties every shader reads. Other names are kept and read back, but draw nothing.
-    // "_Color" (colour, white): base colour; multiplies the mesh's vertex colours.
-    // "_FadeColor" (colour, transparent black): paint colour; Facade paints with it, Lit tints with it.
-    // "_Cutoff" (float 0..1, 0): Facade: painted fraction of the column, from its upper edge down.
-    // "_WindowColor" (colour, dark glass): Facade: colour of the window panes.
-    // "_Windows" (float, 1): Facade: windows across one column; 0 draws a plain wall.
+    // "_Color" (colour, white) is the base colour of every shader; it multiplies the mesh's vertex
+    // colours. The shader names its other properties and their defaults (ShaderRegistry); any other
+    // name is kept and read back, but draws nothing.
     explicit Material(ShaderKind shader = ShaderKind::Lit, const Color& color = Color::White());
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
     ShaderKind Shader() const { return shader_; }
-    void SetShader(ShaderKind shader) { shader_ = shader; }
+    // A property the new shader reads keeps its value by name; the old shader's stay as extras.
+    void SetShader(ShaderKind shader);
     BlendMode Blend() const { return blend_; }
     void SetBlend(BlendMode blend) { blend_ = blend; }
     bool DoubleSided() const { return doubleSided_; }
     void SetDoubleSided(bool doubleSided) { doubleSided_ = doubleSided; }
 
-    Color MainColor() const { return colors_[kColor]; }  // "_Color"
-    void SetMainColor(const Color& color) { colors_[kColor] = color; }
+    Color MainColor() const { return colors_[0]; }  // "_Color"
+    void SetMainColor(const Color& color) { colors_[0] = color; }
 
     void SetColor(std::string_view name, const Color& color);
     // The colour under that name; transparent black when the material has none.
@@ -56,11 +49,12 @@ public:
     bool HasColor(std::string_view name) const;
     bool HasFloat(std::string_view name) const;
 
-    // Fast access for the renderer, by well-known slot.
-    enum ColorSlot { kColor, kFadeColor, kWindowColor, kColorSlots };
-    enum FloatSlot { kCutoff, kWindows, kFloatSlots };
-    const Color& ColorAt(ColorSlot slot) const { return colors_[slot]; }
-    float FloatAt(FloatSlot slot) const { return floats_[slot]; }
+    // Fast access for the renderer: colour 0 is "_Color", colours 1 and 2 and floats 0 and 1 are the
+    // shader's own properties.
+    static constexpr int kColorSlots = 3;
+    static constexpr int kFloatSlots = 2;
+    const Color& ColorAt(int slot) const { return colors_[slot]; }
+    float FloatAt(int slot) const { return floats_[slot]; }
 
     // Every property by name, well-known ones first (for scene dumps).
     template <class F>
@@ -79,10 +73,10 @@ private:
         std::string name;
         float value;
     };
-    static int ColorSlotOf(std::string_view name);
-    static int FloatSlotOf(std::string_view name);
-    static const char* const kColorNames[kColorSlots];
-    static const char* const kFloatNames[kFloatSlots];
+    int ColorSlotOf(std::string_view name) const;
+    int FloatSlotOf(std::string_view name) const;
+    std::string_view ColorName(int slot) const;
+    std::string_view FloatName(int slot) const;
 
     std::string name_;
     ShaderKind shader_;
@@ -96,13 +90,15 @@ private:
 
 template <class F>
 void Material::ForEachColor(F&& f) const {
-    for (int i = 0; i < kColorSlots; ++i) f(std::string_view(kColorNames[i]), colors_[i]);
+    for (int i = 0; i < kColorSlots; ++i)
+        if (!ColorName(i).empty()) f(ColorName(i), colors_[i]);
     for (const auto& e : extraColors_) f(std::string_view(e.name), e.value);
 }
 
 template <class F>
 void Material::ForEachFloat(F&& f) const {
-    for (int i = 0; i < kFloatSlots; ++i) f(std::string_view(kFloatNames[i]), floats_[i]);
+    for (int i = 0; i < kFloatSlots; ++i)
+        if (!FloatName(i).empty()) f(FloatName(i), floats_[i]);
     for (const auto& e : extraFloats_) f(std::string_view(e.name), e.value);
 }
 

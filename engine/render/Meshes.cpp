@@ -254,47 +254,6 @@ std::shared_ptr<Mesh> Meshes::Capsule(float radius, float height, int segments, 
     return b.Finish("Capsule");
 }
 
-std::shared_ptr<Mesh> Meshes::FacadeColumns(std::span<const FacadeFace> faces) {
-    Builder b;
-    int total = 0;
-    for (const FacadeFace& f : faces) total += std::max(0, f.columns);
-    b.submeshes.assign(static_cast<std::size_t>(total), {});
-    int submesh = 0;
-    for (const FacadeFace& f : faces) {
-        if (f.columns <= 0) continue;
-        const glm::vec3 right = glm::normalize(f.right);
-        const glm::vec3 out = glm::normalize(f.outward);
-        const glm::vec3 up = glm::normalize(glm::cross(right, out));
-        const float columnWidth = f.width / f.columns;
-        const glm::vec3 u = up * (f.height * 0.5f);
-        for (int c = 0; c < f.columns; ++c) {
-            const glm::vec3 left = f.center + right * (-f.width * 0.5f + columnWidth * c);
-            const glm::vec3 rightEdge = left + right * columnWidth;
-            b.Quad(left - u, left + u, rightEdge + u, rightEdge - u, {0, 1}, {0, 0}, {1, 0}, {1, 1}, submesh++);
-        }
-    }
-    return b.Finish("FacadeColumns");
-}
-
-std::shared_ptr<Mesh> Meshes::FacadeColumns(float width, float height, int columns) {
-    const FacadeFace face{{0, 0, 0}, {1, 0, 0}, {0, 0, -1}, width, height, columns};
-    return FacadeColumns(std::span<const FacadeFace>(&face, 1));
-}
-
-std::shared_ptr<Mesh> Meshes::BoxFacade(float width, float depth, float height, int columnsPerFace, int faces) {
-    faces = std::clamp(faces, 1, 4);
-    const float hw = width * 0.5f, hd = depth * 0.5f;
-    const FacadeFace all[4] = {
-        {{0, 0, -hd}, {1, 0, 0}, {0, 0, -1}, width, height, columnsPerFace},
-        {{hw, 0, 0}, {0, 0, 1}, {1, 0, 0}, depth, height, columnsPerFace},
-        {{0, 0, hd}, {-1, 0, 0}, {0, 0, 1}, width, height, columnsPerFace},
-        {{-hw, 0, 0}, {0, 0, -1}, {-1, 0, 0}, depth, height, columnsPerFace},
-    };
-    auto mesh = FacadeColumns(std::span<const FacadeFace>(all, static_cast<std::size_t>(faces)));
-    mesh->SetName("BoxFacade");
-    return mesh;
-}
-
 std::shared_ptr<Mesh> Meshes::Combine(std::span<const MeshPart> parts) {
     auto out = std::make_shared<Mesh>("Combined");
     for (const MeshPart& part : parts) {

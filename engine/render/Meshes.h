@@ -1,6 +1,6 @@
 // Meshes: the procedural geometry every scene is built from — box, quad, plane, cylinder, sphere,
-// capsule, facade columns (one submesh per column) and a combiner for static parts. Stateless;
-// each call returns a new mesh that any number of mesh filters may share.
+// capsule and a combiner for static parts. Stateless; each call returns a new mesh that any number of
+// mesh filters may share.
 #pragma once
 
 #include <memory>
@@ -17,16 +17,6 @@
 namespace engine {
 
 enum class Axis { X, Y, Z };
-
-// One face of a facade strip: a rectangle split into equal columns, each its own submesh.
-struct FacadeFace {
-    glm::vec3 center{0.0f};                // middle of the face
-    glm::vec3 right{1.0f, 0.0f, 0.0f};     // along the face, left to right as seen from outside
-    glm::vec3 outward{0.0f, 0.0f, -1.0f};  // the way the face looks
-    float width = 1.0f;
-    float height = 1.0f;
-    int columns = 1;
-};
 
 // A piece for Meshes::Combine: a mesh placed by a matrix, tinted, into one submesh of the result
 // (or into the submeshes it has, when submesh is -1).
@@ -56,17 +46,6 @@ public:
     // Centred capsule along y; height is the whole length, caps included (at least 2 * radius).
     static std::shared_ptr<Mesh> Capsule(float radius = 0.25f, float height = 1.0f, int segments = 12,
                                          int capRings = 3);
-
-    // Facade strips: every column of every face is one submesh, in face order, columns left to right.
-    // uv.x runs 0..1 across a column, uv.y is 0 at the upper edge and 1 at the lower edge, so the
-    // facade shader paints a column from the top down to its "_Cutoff".
-    static std::shared_ptr<Mesh> FacadeColumns(std::span<const FacadeFace> faces);
-    // One face looking towards -z, centred on the origin.
-    static std::shared_ptr<Mesh> FacadeColumns(float width, float height, int columns);
-    // The faces of a floor of a box-shaped building, centred on the origin: face 0 looks towards -z
-    // (columns along +x), face 1 towards +x (along +z), face 2 towards +z, face 3 towards -x.
-    // faces is 1 to 4; width is along x, depth along z.
-    static std::shared_ptr<Mesh> BoxFacade(float width, float depth, float height, int columnsPerFace, int faces = 4);
 
     // One mesh from placed parts (static geometry that never moves apart: a roof, a figure).
     // Normals follow each part's matrix; a mirroring matrix keeps faces turned outwards.

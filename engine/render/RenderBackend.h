@@ -40,10 +40,8 @@ struct SceneItem {
     bool mirrored = false;  // the matrix turns faces inside out
     glm::mat4 model{1.0f};
     std::uint32_t tint = 0xffffffffu;  // "_Color", RGBA8 (red in the lowest byte)
-    std::uint32_t paint = 0;           // "_FadeColor"
-    std::uint32_t detail = 0;          // "_WindowColor"
-    float cutoff = 0.0f;               // "_Cutoff"
-    float windows = 1.0f;              // "_Windows"
+    std::uint32_t colors[2] = {0, 0};  // the shader's two colours
+    float values[2] = {0.0f, 0.0f};    // and its two numbers
 };
 
 // One draw call: a run of items with equal state, drawn together.

@@ -282,11 +282,11 @@ void Renderer::BuildDraws() {
         s.submesh = item.submesh;
         s.mirrored = inst.mirrored;
         s.model = inst.model;
-        s.tint = Pack(m.ColorAt(Material::kColor));
-        s.paint = Pack(m.ColorAt(Material::kFadeColor));
-        s.detail = Pack(m.ColorAt(Material::kWindowColor));
-        s.cutoff = m.FloatAt(Material::kCutoff);
-        s.windows = m.FloatAt(Material::kWindows);
+        s.tint = Pack(m.ColorAt(0));
+        s.colors[0] = Pack(m.ColorAt(1));
+        s.colors[1] = Pack(m.ColorAt(2));
+        s.values[0] = m.FloatAt(0);
+        s.values[1] = m.FloatAt(1);
     }
 }
 

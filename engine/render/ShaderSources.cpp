@@ -8,8 +8,8 @@ const char* EsPrefix() { return "#version 300 es\nprecision highp float;\nprecis
 const char* DesktopPrefix() { return "#version 330 core\n"; }
 
 // Each vertex names its item's slot in the item texture (four texels per slot): the three rows of
-// the item's matrix (float bits), then "_Color", "_FadeColor", "_WindowColor" as RGBA8 and
-// "_Cutoff" (16-bit fraction) with "_Windows" (upper 16 bits). Normals turn with the cofactor of the
+// the item's matrix (float bits), then "_Color" and the shader's two colours as RGBA8 and its two
+// numbers as half floats. Normals turn with the cofactor of the
 // matrix: the inverse transpose up to a positive factor, which the fragment normalises away.
 const char* SceneVertex() {
     return R"(
@@ -48,8 +48,7 @@ void main() {
     v_color = a_color * Unpack(material.x);
     v_paint = Unpack(material.y);
     v_detail = Unpack(material.z);
-    uint cutoff = material.w & 65535u;
-    v_params = vec4(float(cutoff) / 65535.0, float(material.w >> 16u), 0.0, 0.0);
+    v_params = vec4(unpackHalf2x16(material.w), 0.0, 0.0);
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
@@ -83,8 +82,10 @@ void main() {
     "in vec3 v_world;\n"  \
     "layout(location = 0) out vec4 o_color;\n"
 
+const char* SceneFragmentPrelude() { return GP_INPUTS GP_LIGHTING; }
+
 const char* LitFragment() {
-    return GP_INPUTS GP_LIGHTING R"(
+    return R"(
 void main() {
     vec3 albedo = mix(v_color.rgb, v_paint.rgb, v_paint.a);
     o_color = vec4(Shade(albedo, SurfaceNormal(v_normal)), v_color.a);
@@ -93,40 +94,9 @@ void main() {
 }
 
 const char* UnlitFragment() {
-    return GP_INPUTS R"(
+    return R"(
 void main() {
     o_color = v_color;
-}
-)";
-}
-
-// A facade column: wall colour with a window per cell, a darker ledge along the floor's lower edge,
-// and the paint ("_FadeColor" over the wall, by its alpha) from the upper edge (uv.y = 0) down to
-// "_Cutoff". Glass stays glass: painters paint walls.
-const char* FacadeFragment() {
-    return GP_INPUTS GP_LIGHTING R"(
-float Band(float x, float a, float b, float aa) {
-    return smoothstep(a - aa, a + aa, x) * (1.0 - smoothstep(b - aa, b + aa, x));
-}
-void main() {
-    float cutoff = v_params.x;
-    float windows = floor(v_params.y + 0.5);
-    vec3 wall = v_color.rgb;
-    float edge = max(fwidth(v_uv.y), 1e-4);
-    float painted = cutoff <= 0.0 ? 0.0 : (cutoff >= 1.0 ? 1.0 : 1.0 - smoothstep(cutoff - edge, cutoff + edge, v_uv.y));
-    vec3 surface = mix(wall, mix(wall, v_paint.rgb, v_paint.a), painted);
-    surface *= mix(1.0, 0.8, smoothstep(0.93 - edge, 0.93 + edge, v_uv.y));
-    float x = v_uv.x * max(windows, 1.0);
-    float aaX = max(fwidth(x), 1e-4);
-    if (windows > 0.0) {
-        float cell = fract(x);
-        float frame = Band(cell, 0.18, 0.82, aaX) * Band(v_uv.y, 0.26, 0.78, edge);
-        float glass = Band(cell, 0.23, 0.77, aaX) * Band(v_uv.y, 0.31, 0.73, edge);
-        surface = mix(surface, surface * 0.72, frame - glass);
-        vec3 pane = v_detail.rgb * (1.15 - 0.45 * smoothstep(0.31, 0.73, v_uv.y));
-        surface = mix(surface, pane, glass);
-    }
-    o_color = vec4(Shade(surface, SurfaceNormal(v_normal)), v_color.a);
 }
 )";
 }

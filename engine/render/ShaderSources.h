@@ -7,10 +7,10 @@ namespace engine::ShaderSources {
 const char* EsPrefix();       // "#version 300 es" and precisions
 const char* DesktopPrefix();  // "#version 330 core"
 
-const char* SceneVertex();  // shared by the lit, unlit and facade shaders
-const char* LitFragment();
+const char* SceneVertex();           // shared by every scene shader
+const char* SceneFragmentPrelude();  // its outputs as inputs, o_color, Shade() and SurfaceNormal()
+const char* LitFragment();           // the bodies of the engine's own scene shaders
 const char* UnlitFragment();
-const char* FacadeFragment();
 const char* SkyVertex();
 const char* SkyFragment();
 const char* UiVertex();

@@ -1,7 +1,6 @@
-// The GL backend drawing for real, offscreen (SDL's offscreen driver, EGL): a facade column painted
-// to its cut-off from the upper edge down, the large-mesh path, items that move and change after
-// their upload, scenes beyond the first buffers, the sky gradient, interface blending over the scene
-// and the PNG screenshot. Skipped when no GL context can be made.
+// The GL backend drawing for real, offscreen (SDL's offscreen driver, EGL): the large-mesh path, items that move and
+// change after their upload, scenes beyond the first buffers, the sky gradient, interface blending over the scene and
+// the PNG screenshot. Skipped when no GL context can be made.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Renderer.h"
+#include "support/GlSceneTest.h"
 #include "support/OffscreenGl.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
@@ -28,103 +28,7 @@ using engine::ShaderKind;
 
 namespace {
 
-const Color kWall(0.30f, 0.55f, 0.85f);
-const Color kPaint(0.95f, 0.35f, 0.10f);
-const Color kGlass(0.10f, 0.10f, 0.10f);
-
-class GlRenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::string why = gl.Open(tw.world(), 256, 256); !why.empty()) GTEST_SKIP() << why;
-    }
-    void TearDown() override {
-        tw->Clear();
-        gl.Close();
-    }
-
-    // Light that leaves colours exactly as they are: no sun, white ambient from everywhere.
-    void NeutralLight() {
-        auto* l = tw->CreateNode("Light")->AddComponent<engine::Light>();
-        l->SetIntensity(0.0f);
-        l->SetAmbientSky(Color::White());
-        l->SetAmbientGround(Color::White());
-    }
-    engine::Camera* MakeCamera(glm::vec3 position, glm::vec3 euler, engine::CameraClear clear) {
-        auto* n = tw->CreateNode("Camera");
-        n->SetPosition(position);
-        n->SetRotation(engine::Quat::Euler(euler));
-        auto* cam = n->AddComponent<engine::Camera>();
-        cam->SetClearMode(clear);
-        cam->SetBackgroundColor(Color::Black());
-        return cam;
-    }
-    engine::Image Draw() {
-        tw.Step();
-        engine::Image image;
-        EXPECT_TRUE(gl.renderer->ReadFrame(image));
-        EXPECT_EQ(image.width, engine::Screen::Width());
-        EXPECT_EQ(image.height, engine::Screen::Height());
-        return image;
-    }
-    static void ExpectColor(const Color& got, const Color& want, float tolerance = 0.02f) {
-        EXPECT_NEAR(got.r, want.r, tolerance);
-        EXPECT_NEAR(got.g, want.g, tolerance);
-        EXPECT_NEAR(got.b, want.b, tolerance);
-    }
-
-    TestWorld tw;
-    OffscreenGl gl;
-};
-
-TEST_F(GlRenderTest, FacadeColumnIsPaintedFromItsUpperEdgeDownToTheCutoff) {
-    NeutralLight();
-    engine::Camera* cam = MakeCamera({0, 0, -2}, {0, 0, 0}, engine::CameraClear::SolidColor);
-    auto* column = tw->CreateNode("Column");
-    column->AddComponent<engine::MeshFilter>(engine::Meshes::FacadeColumns(1, 1, 1));
-    Material m(ShaderKind::Facade, kWall);
-    m.SetColor("_FadeColor", kPaint);
-    m.SetColor("_WindowColor", kGlass);
-    auto* renderer3d = column->AddComponent<engine::MeshRenderer>(std::vector<Material>{m});
-
-    enum Expect { Painted, Bare, Window };
-    struct Probe {
-        float cutoff;
-        glm::vec2 uv;  // x across the column, y from the upper edge down
-        Expect expect;
-    };
-    const Probe probes[] = {
-        {0.25f, {0.50f, 0.10f}, Painted}, {0.25f, {0.08f, 0.20f}, Painted}, {0.25f, {0.92f, 0.05f}, Painted},
-        {0.25f, {0.08f, 0.32f}, Bare},    {0.25f, {0.08f, 0.85f}, Bare},    {0.25f, {0.50f, 0.86f}, Bare},
-        {0.25f, {0.50f, 0.50f}, Window},  {0.00f, {0.50f, 0.10f}, Bare},    {0.00f, {0.08f, 0.85f}, Bare},
-        {1.00f, {0.50f, 0.10f}, Painted}, {1.00f, {0.08f, 0.85f}, Painted}, {0.60f, {0.08f, 0.55f}, Painted},
-        {0.60f, {0.08f, 0.66f}, Bare},
-    };
-    float drawnCutoff = -1.0f;
-    engine::Image image;
-    for (const Probe& p : probes) {
-        SCOPED_TRACE(testing::Message() << "cutoff " << p.cutoff << " at uv (" << p.uv.x << ", " << p.uv.y << ")");
-        if (p.cutoff != drawnCutoff) {
-            renderer3d->MaterialAt(0)->SetFloat("_Cutoff", p.cutoff);
-            image = Draw();
-            drawnCutoff = p.cutoff;
-        }
-        const glm::vec3 world(p.uv.x - 0.5f, 0.5f - p.uv.y, 0.0f);
-        const glm::vec3 screen = cam->WorldToScreenPoint(world);
-        const Color got = image.PixelFromBottom(static_cast<int>(screen.x), static_cast<int>(screen.y));
-        switch (p.expect) {
-            case Painted:
-                ExpectColor(got, kPaint);
-                break;
-            case Bare:
-                ExpectColor(got, kWall);
-                break;
-            case Window:
-                ExpectColor(got, kGlass, 0.03f);
-                break;
-        }
-    }
-    EXPECT_EQ(gl.renderer->Stats().sceneDrawCalls, 1);
-}
+class GlRenderTest : public GlSceneTest {};
 
 TEST_F(GlRenderTest, LargeMeshesDrawFromTheirOwnBuffers) {
     NeutralLight();

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
+#include "support/TestShaders.h"
 #include "support/TestWorld.h"
 
 using engine::Color;
@@ -22,8 +23,8 @@ const Color kRed(0.9f, 0.1f, 0.1f);
 
 MeshRenderer* MakeFloorTemplate(engine::World& world) {
     auto* node = world.CreateNode("Floor");
-    node->AddComponent<engine::MeshFilter>(engine::Meshes::BoxFacade(4, 4, 1, 2));
-    std::vector<Material> columns(8, Material(ShaderKind::Facade, kWall));
+    node->AddComponent<engine::MeshFilter>(QuadStrip(8));
+    std::vector<Material> columns(8, Material(ColumnShader(), kWall));
     return node->AddComponent<MeshRenderer>(std::move(columns));
 }
 
@@ -74,7 +75,7 @@ TEST(MeshRendererTest, SharedSlotsShowOneChangeUntilMadeOwn) {
 }
 
 TEST(MeshRendererTest, PropertiesByName) {
-    Material m(ShaderKind::Facade);
+    Material m(ColumnShader());
     EXPECT_EQ(m.GetColor("_Color"), Color::White());
     EXPECT_FLOAT_EQ(m.GetFloat("_Windows"), 1.0f);
     EXPECT_EQ(m.GetColor("_Missing"), Color::Clear());
@@ -100,7 +101,7 @@ TEST(MeshRendererTest, DescribeReportsMaterialValues) {
     nlohmann::json j;
     r->Describe(j);
     ASSERT_EQ(j["materials"].size(), 8u);
-    EXPECT_EQ(j["materials"][1]["shader"], "Facade");
+    EXPECT_EQ(j["materials"][1]["shader"], "Column");
     EXPECT_FLOAT_EQ(j["materials"][1]["_Cutoff"].get<float>(), 0.5f);
 }
 

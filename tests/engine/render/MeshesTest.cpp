@@ -68,7 +68,6 @@ TEST(MeshesTest, ShapesAreValidWithUnitNormalsAndOutwardFaces) {
         {"cone", [] { return Meshes::Cone(0.5f, 1, 8); }, 8 * 3 + 10, 8 + 8, 1, true},
         {"sphere", [] { return Meshes::Sphere(1, 8, 6); }, 9 * 7, 8 * (2 * 6 - 2), 1, true},
         {"capsule", [] { return Meshes::Capsule(0.25f, 1.5f, 8, 3); }, 9 * 8, 8 * (2 * 7 - 2), 1, true},
-        {"facade, 4 faces of 2", [] { return Meshes::BoxFacade(4, 3, 1, 2); }, 32, 16, 8, true},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
@@ -89,47 +88,6 @@ TEST(MeshesTest, CylinderAlongZSpansOneUnitForCables) {
     EXPECT_NEAR(cable->LocalBounds().min.z, -0.5f, 1e-6f);
     EXPECT_NEAR(cable->LocalBounds().max.z, 0.5f, 1e-6f);
     EXPECT_NEAR(cable->LocalBounds().max.y, 0.02f, 1e-6f);  // the ring's radius, across the axis
-}
-
-TEST(MeshesTest, FacadeColumnsRunLeftToRightWithUvFromTheUpperEdgeDown) {
-    struct FaceCase {
-        int face;
-        glm::vec3 outward;
-        glm::vec3 right;  // left to right as seen from outside
-    };
-    const FaceCase faces[] = {
-        {0, {0, 0, -1}, {1, 0, 0}}, {1, {1, 0, 0}, {0, 0, 1}}, {2, {0, 0, 1}, {-1, 0, 0}}, {3, {-1, 0, 0}, {0, 0, -1}}};
-    const int columns = 3;
-    const auto mesh = Meshes::BoxFacade(6, 6, 2, columns);
-    ASSERT_EQ(mesh->SubmeshCount(), 4 * columns);
-    for (const FaceCase& f : faces) {
-        SCOPED_TRACE(f.face);
-        float previousCentre = -1e9f;
-        for (int c = 0; c < columns; ++c) {
-            const int s = f.face * columns + c;
-            const auto range = mesh->SubmeshVertexRange(s);
-            glm::vec3 centre(0.0f);
-            for (std::uint32_t v = range.first; v < range.first + range.count; ++v) {
-                const glm::vec3 p = mesh->Positions()[v];
-                const glm::vec2 uv = mesh->Uvs()[v];
-                centre += p / static_cast<float>(range.count);
-                EXPECT_NEAR(glm::dot(mesh->Normals()[v], f.outward), 1.0f, 1e-6f);
-                // uv.y: 0 on the upper edge (y = +1), 1 on the lower edge (y = -1).
-                EXPECT_NEAR(uv.y, (1.0f - p.y) * 0.5f, 1e-6f);
-            }
-            // uv.x grows to the right within the column.
-            for (std::uint32_t v = range.first; v < range.first + range.count; ++v)
-                for (std::uint32_t w = range.first; w < range.first + range.count; ++w) {
-                    const float dx = glm::dot(mesh->Positions()[w] - mesh->Positions()[v], f.right);
-                    if (dx > 1e-4f) {
-                        EXPECT_GT(mesh->Uvs()[w].x, mesh->Uvs()[v].x);
-                    }
-                }
-            const float along = glm::dot(centre, f.right);
-            EXPECT_GT(along, previousCentre);
-            previousCentre = along;
-        }
-    }
 }
 
 TEST(MeshesTest, CombinePlacesPartsIntoSubmeshesAndKeepsMirroredPartsOutward) {

@@ -13,6 +13,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "support/TestShaders.h"
 #include "support/TestWorld.h"
 
 using engine::Color;
@@ -65,18 +66,18 @@ TEST_F(RendererTest, BatchesByDrawStateNotByRendererOrValues) {
          1, 120, 10},
         {"a floor of eight columns, each with its own cut-off",
          [](RendererTest& t) {
-             std::vector<Material> m(8, Material(ShaderKind::Facade));
+             std::vector<Material> m(8, Material(ColumnShader()));
              for (int i = 0; i < 8; ++i) m[i].SetFloat("_Cutoff", i / 8.0f);
-             t.Add(engine::Meshes::BoxFacade(4, 4, 1, 2), std::move(m));
+             t.Add(QuadStrip(8), std::move(m));
          },
          1, 16, 1},
-        {"lit, unlit, facade and double-sided lit",
+        {"lit, unlit, a game shader and double-sided lit",
          [&](RendererTest& t) {
              Material twoSided(ShaderKind::Lit);
              twoSided.SetDoubleSided(true);
              t.Add(box, {Material(ShaderKind::Lit)});
              t.Add(box, {Material(ShaderKind::Unlit)}, {1, 0, 0});
-             t.Add(engine::Meshes::FacadeColumns(1, 1, 1), {Material(ShaderKind::Facade)});
+             t.Add(QuadStrip(1), {Material(ColumnShader())});
              t.Add(engine::Meshes::Quad(), {twoSided});
              t.Add(box, {Material(ShaderKind::Lit)}, {2, 0, 0});
          },
@@ -113,7 +114,7 @@ TEST_F(RendererTest, BatchesByDrawStateNotByRendererOrValues) {
          2, 64 * (2 * 48 - 2) + 12, 2},
         {"more submeshes than materials draws the ones with materials",
          [](RendererTest& t) {
-             t.Add(engine::Meshes::BoxFacade(4, 4, 1, 2), {Material(ShaderKind::Facade), Material(ShaderKind::Facade)});
+             t.Add(QuadStrip(8), {Material(ColumnShader()), Material(ColumnShader())});
          },
          1, 4, 1},
     };

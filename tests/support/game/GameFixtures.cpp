@@ -3,6 +3,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/Facade.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -31,7 +32,7 @@ TestBuilding::TestBuilding(engine::World& world, const BuildingShape& shape) {
     for (int i = 0; i < shape.floors; ++i) {
         engine::Node* node = world.CreateNode("Floor " + std::to_string(i), root);
         auto* renderer = node->AddComponent<engine::MeshRenderer>(std::vector<engine::Material>(
-            static_cast<std::size_t>(2 * shape.sections), engine::Material(engine::ShaderKind::Facade)));
+            static_cast<std::size_t>(2 * shape.sections), engine::Material(Facade::Shader())));
         Floor* floor = node->AddComponent<Floor>();
         floor->sectionsRenderer = renderer;
         floor->Init(*level_, i, &level_->sectionColors, &level_->sectionColorIndexes);
