@@ -596,11 +596,14 @@ std::string SqliteStorage::MoveAside(const std::string& filePath, std::string_vi
         return {};
     }
     // The journals belong to the file set aside; left behind, SQLite would replay them into the new one.
+    // One that cannot be moved is copied to its store's side before it goes.
     std::error_code ec;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::string journal = filePath + suffix;
         if (!fs::exists(journal, ec)) continue;
-        if (std::rename(journal.c_str(), (asidePath + suffix).c_str()) != 0) fs::remove(journal, ec);
+        if (std::rename(journal.c_str(), (asidePath + suffix).c_str()) == 0) continue;
+        fs::copy_file(journal, asidePath + suffix, fs::copy_options::overwrite_existing, ec);
+        fs::remove(journal, ec);
     }
     return asidePath;
 }
