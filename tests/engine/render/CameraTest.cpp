@@ -49,33 +49,7 @@ const Placement kPlacements[] = {
     {"lens shifted up and left", {2, 8, -16}, {12, -45, 0}, 54, 1080, 2520, {0, 0, 1, 1}, {-0.2f, 0.35f}},
 };
 
-// What the renderer draws (the matrices) lands where the conversions say, lens shift included.
-TEST(CameraMatrixTest, TheProjectionAgreesWithTheConversions) {
-    TestWorld tw;
-    for (const Placement& p : kPlacements) {
-        SCOPED_TRACE(p.name);
-        engine::Screen::SetSize(p.width, p.height);
-        auto* node = tw->CreateNode("Camera");
-        node->SetPosition(p.position);
-        node->SetRotation(engine::Quat::Euler(p.euler));
-        auto* cam = node->AddComponent<Camera>();
-        cam->SetFieldOfView(p.fov);
-        cam->SetLensShift(p.lensShift);
-        for (const glm::vec3& o : {glm::vec3(0, 0, 5), glm::vec3(1, 0.5f, 8), glm::vec3(-2, -1, 12)}) {
-            const glm::vec3 world = p.position + node->Right() * o.x + node->Up() * o.y + node->Forward() * o.z;
-            const glm::vec4 clip = cam->ViewProjectionMatrix() * glm::vec4(world, 1.0f);
-            const glm::vec3 vp = cam->WorldToViewportPoint(world);
-            EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, vp.x, 1e-4f);
-            EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, vp.y, 1e-4f);
-        }
-        // The axis is drawn off-centre by the shift, in viewport halves.
-        const glm::vec3 axis = cam->WorldToViewportPoint(p.position + node->Forward() * 10.0f);
-        EXPECT_NEAR(axis.x, 0.5f + p.lensShift.x * 0.5f, 1e-4f);
-        EXPECT_NEAR(axis.y, 0.5f + p.lensShift.y * 0.5f, 1e-4f);
-        tw->DestroyImmediate(node);
-    }
-    engine::Screen::SetSize(1080, 1920);
-}
+
 
 TEST_F(CameraTest, ProjectedPointsCastBackAsRaysThroughThemselves) {
     for (const Placement& p : kPlacements) {
@@ -104,6 +78,27 @@ TEST_F(CameraTest, ProjectedPointsCastBackAsRaysThroughThemselves) {
             const glm::vec3 vp = cam->WorldToViewportPoint(world);
             EXPECT_LT(glm::length(cam->ViewportToWorldPoint(vp) - world), 1e-3f * o.z);
         }
+    }
+}
+
+// What the renderer draws (the matrices) lands where the conversions say, lens shift included.
+TEST_F(CameraTest, TheProjectionAgreesWithTheConversions) {
+    for (const Placement& p : kPlacements) {
+        SCOPED_TRACE(p.name);
+        Camera* cam = MakeCamera(p);
+        engine::Node* node = cam->GetNode();
+        for (const glm::vec3& o : {glm::vec3(0, 0, 5), glm::vec3(1, 0.5f, 8), glm::vec3(-2, -1, 12)}) {
+            const glm::vec3 world = p.position + node->Right() * o.x + node->Up() * o.y + node->Forward() * o.z;
+            const glm::vec4 clip = cam->ViewProjectionMatrix() * glm::vec4(world, 1.0f);
+            const glm::vec3 vp = cam->WorldToViewportPoint(world);
+            EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, vp.x, 1e-4f);
+            EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, vp.y, 1e-4f);
+        }
+        // The axis is drawn off-centre by the shift, in viewport halves.
+        const glm::vec3 axis = cam->WorldToViewportPoint(p.position + node->Forward() * 10.0f);
+        EXPECT_NEAR(axis.x, 0.5f + p.lensShift.x * 0.5f, 1e-4f);
+        EXPECT_NEAR(axis.y, 0.5f + p.lensShift.y * 0.5f, 1e-4f);
+        tw->DestroyImmediate(node);
     }
 }
 
