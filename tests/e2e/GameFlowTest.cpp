@@ -340,6 +340,18 @@ TEST(GameFlowTest, ThePaintersCardCallsForAPainterWhenTheHiredOnesAreDone) {
     }
 }
 
+// The bot taps where the buttons are drawn on every shape, so it plays through wide screens too.
+TEST(GameFlowTest, TheBotWinsABuildingOnWideAndSmallScreens) {
+    for (const char* size : {"1920x1080", "2560x1080", "1200x700", "1080x2520"}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        GondolaResult run =
+            RunGondola(Headless(dir, {"--autoplay", "--levels", "1", "--seconds", "900", "--size", size}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.summary["levels_won"], "1");
+    }
+}
+
 TEST(GameFlowTest, AMalformedScriptOrABadOptionExitsWithTwo) {
     TempDir dir;
     std::string path = dir.Path() + "/bad.txt";
