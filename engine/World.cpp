@@ -36,6 +36,7 @@ World::World() {
 World::~World() {
     Clear();
     routines_.StopEverything();
+    ForEachSystem([this](WorldSystem* s) { Leave(s); });
     if (currentWorld == this) currentWorld = nullptr;
 }
 
@@ -350,40 +351,39 @@ void World::DoSceneLoad(int buildIndex) {
     ForEachSystem([&](WorldSystem* s) { s->OnSceneLoaded(*this); });
 }
 
-WorldSystem** World::ServiceSlot(SystemRole role) {
-    switch (role) {
-        case SystemRole::Platform:
-            return &platform_;
-        case SystemRole::Ui:
-            return &ui_;
-        case SystemRole::Render:
-            return &renderer_;
-        case SystemRole::Audio:
-            return &audio_;
-        case SystemRole::Program:
-            break;
-    }
-    return nullptr;
+WorldSystem::~WorldSystem() {
+    while (!inWorlds_.empty()) inWorlds_.back()->RemoveSystem(this);
+}
+
+void World::Leave(WorldSystem* system) {
+    auto& in = system->inWorlds_;
+    in.erase(std::remove(in.begin(), in.end(), this), in.end());
 }
 
 void World::AddSystem(WorldSystem* system) {
     if (!system) return;
     RemoveSystem(system);
-    if (WorldSystem** slot = ServiceSlot(system->Role()))
+    if (WorldSystem** slot = services_.Slot(system->Role())) {
+        if (*slot) Leave(*slot);  // the service it replaces
         *slot = system;
-    else
+    } else {
         systems_.push_back(system);
+    }
+    system->inWorlds_.push_back(this);
 }
 
 void World::RemoveSystem(WorldSystem* system) {
     if (!system) return;
-    if (WorldSystem** slot = ServiceSlot(system->Role()); slot && *slot == system) *slot = nullptr;
+    // By identity, not by role: a system on its way out can no longer say its role.
+    for (WorldSystem** slot : {&services_.platform_, &services_.ui_, &services_.renderer_, &services_.audio_})
+        if (*slot == system) *slot = nullptr;
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    Leave(system);
 }
 
 template <class F>
 void World::ForEachSystem(F&& f) {
-    for (WorldSystem* service : {platform_, ui_, renderer_, audio_})
+    for (WorldSystem* service : {services_.platform_, services_.ui_, services_.renderer_, services_.audio_})
         if (service) f(service);
     for (std::size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
 }
@@ -455,19 +455,19 @@ void World::Step(double realSeconds) {
 }
 
 void World::PlatformStage() {
-    if (platform_) platform_->OnPlatformEvents(*this);
+    if (services_.platform_) services_.platform_->OnPlatformEvents(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPlatformEvents(*this);
     Input::BeginFrame();
 }
 
 void World::UiStage() {
-    if (ui_) ui_->OnUi(*this);
+    if (services_.ui_) services_.ui_->OnUi(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUi(*this);
 }
 
 void World::RenderStage() {
-    if (renderer_) renderer_->OnRender(*this);
-    if (ui_) ui_->OnRender(*this);
+    if (services_.renderer_) services_.renderer_->OnRender(*this);
+    if (services_.ui_) services_.ui_->OnRender(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
 }
 
@@ -477,12 +477,12 @@ void World::OverlayStage() {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->DrawOverlay();
     }
-    if (ui_) ui_->OnGui(*this);
+    if (services_.ui_) services_.ui_->OnGui(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnGui(*this);
 }
 
 void World::FinishDrawnFrame() {
-    if (renderer_) renderer_->OnEndOfFrame(*this);
+    if (services_.renderer_) services_.renderer_->OnEndOfFrame(*this);
 }
 
 void World::DestroyAndLoadStage() {
@@ -496,7 +496,7 @@ void World::DestroyAndLoadStage() {
 }
 
 void World::EndOfFrameStage() {
-    if (audio_) audio_->OnEndOfFrame(*this);
+    if (services_.audio_) services_.audio_->OnEndOfFrame(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame(*this);
     Prefs::Current().Flush();
 }

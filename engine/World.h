@@ -1,7 +1,8 @@
 // World: the running engine — the scene graph's roots, the frame clock, the routine scheduler, the
 // registered scenes and the frame loop. main() owns one; tests make one per case. The frame is one
 // linear function, World::Step, readable top to bottom: it calls the platform, UI, render and finish
-// stages by name, and the services that fill them (WorldSystem) say which place is theirs.
+// stages by name, and the services that fill them (WorldSystem) say which place is theirs; the
+// world keeps them in its Services.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Node.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/Services.h"
 
 namespace engine {
 
@@ -26,10 +28,14 @@ class Component;
 // the services at each point, in the order they were added.
 enum class SystemRole { Program, Platform, Ui, Render, Audio };
 
-// A piece of the engine or the program that takes part in the frame at fixed points.
+// A piece of the engine or the program that takes part in the frame at fixed points. Not owned by
+// the worlds it is added to: destroying it takes it out of each of them.
 class WorldSystem {
 public:
-    virtual ~WorldSystem() = default;
+    WorldSystem() = default;
+    WorldSystem(const WorldSystem&) {}  // a copy is in no world
+    WorldSystem& operator=(const WorldSystem&) { return *this; }
+    virtual ~WorldSystem();
     virtual SystemRole Role() const { return SystemRole::Program; }
     virtual void OnPlatformEvents(World& world) {}  // before input is resolved for the frame
     virtual void OnUi(World& world) {}              // UI events and layout
@@ -40,6 +46,10 @@ public:
     virtual void OnEndOfFrame(World& world) {}
     virtual void OnSceneUnloading(World& world) {}  // before the old scene's nodes are destroyed
     virtual void OnSceneLoaded(World& world) {}
+
+private:
+    friend class World;
+    std::vector<World*> inWorlds_;  // the worlds it is in
 };
 
 class World {
@@ -52,6 +62,10 @@ public:
     // The world whose frame runs, or the latest one made. Class-level accessors read it.
     static World* Current();
     void MakeCurrent();
+
+    // This world's services: the systems in the frame's named places.
+    Services& GetServices() { return services_; }
+    const Services& GetServices() const { return services_; }
 
     FrameClock& Clock() { return clock_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -123,7 +137,7 @@ private:
     void CompactComponents();
     void WakePending();
     Node* CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map);
-    WorldSystem** ServiceSlot(SystemRole role);  // nullptr for the program's systems
+    void Leave(WorldSystem* system);  // forgets this world in the system's list
     // Every system in frame order: the services, then the program's systems.
     template <class F>
     void ForEachSystem(F&& f);
@@ -145,10 +159,7 @@ private:
     std::vector<Component*> pendingWake_;
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
-    WorldSystem* platform_ = nullptr;
-    WorldSystem* ui_ = nullptr;
-    WorldSystem* renderer_ = nullptr;
-    WorldSystem* audio_ = nullptr;
+    Services services_;
     std::vector<WorldSystem*> systems_;  // the program's, in the order added
     std::map<int, std::function<void(World&)>> scenes_;
     int buildDepth_ = 0;

@@ -29,7 +29,6 @@
 namespace engine {
 namespace {
 
-Renderer* current = nullptr;
 
 std::uint32_t Pack(const Color& c) { return UiDrawList::Pack(c); }
 
@@ -72,7 +71,6 @@ DrawState StateOf(const Material& m) { return {m.Shader(), m.Blend(), m.DoubleSi
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullRenderBackend>()) {
-    current = this;
     // Interface sprites and glyphs are only drawn for a backend that shows them.
     if (!backend_->DrawsPixels()) SharedUiAtlas::KeepPixels(false);
     cameras_.reserve(8);
@@ -84,11 +82,13 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
 }
 
 Renderer::~Renderer() {
-    if (current == this) current = nullptr;
     if (!backend_->DrawsPixels()) SharedUiAtlas::KeepPixels(true);
 }
 
-Renderer* Renderer::Current() { return current; }
+Renderer* Renderer::Current() {
+    World* world = World::Current();
+    return world ? dynamic_cast<Renderer*>(world->GetServices().Service(SystemRole::Render)) : nullptr;
+}
 
 void Renderer::SubmitUi(const UiDrawList& list, const UiAtlas& atlas) {
     if (suspended_ || list.indices.empty()) return;

@@ -1,7 +1,8 @@
 // Renderer: the frame's drawing, as a WorldSystem. In OnRender it draws every enabled camera of the
 // world (sky, then the mesh renderers, sorted and batched) and the interface submitted so far; at the
 // end of the frame it draws interface submitted later (immediate-mode overlays) and takes pending
-// screenshots. The platform presents afterwards. main() owns one; Renderer::Current() finds it.
+// screenshots. The platform presents afterwards. main() owns one and adds it to its world;
+// Renderer::Current() finds it there.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer made last and still alive; nullptr when there is none.
+    // The renderer of the world whose frame runs (World::Current()); nullptr when it has none.
     static Renderer* Current();
 
     RenderBackend& Backend() { return *backend_; }

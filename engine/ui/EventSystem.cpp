@@ -15,11 +15,11 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
 
-EventSystem* current = nullptr;
 constexpr int kMaxCanvases = 64;
 constexpr float kDoubleClickSeconds = 0.3f;
 
@@ -110,14 +110,14 @@ PointerHit MakeResult(Graphic* g, Canvas* canvas, int depth, glm::vec2 p) {
 
 }  // namespace
 
-EventSystem::EventSystem(World& world) : world_(&world) { current = this; }
+EventSystem::EventSystem(World& world) : world_(&world) {}
 
-EventSystem::~EventSystem() {
-    if (current == this) current = nullptr;
+EventSystem::~EventSystem() = default;
+
+EventSystem* EventSystem::Current() {
+    UiSystem* ui = UiSystem::Current();
+    return ui ? &ui->Events() : nullptr;
 }
-
-EventSystem* EventSystem::Current() { return current; }
-void EventSystem::MakeCurrent() { current = this; }
 
 float EventSystem::DragThreshold() const {
     if (dragThreshold_ >= 0.0f) return dragThreshold_;
@@ -263,7 +263,6 @@ void EventSystem::Release(Slot& s, glm::vec2 position, bool cancelled) {
 }
 
 void EventSystem::Process() {
-    MakeCurrent();
     for (Slot& s : slots_) s.seen = s.data.pointerId == PointerEvent::mousePointerId;
 
     for (const Touch& t : Input::Touches()) {

@@ -2,7 +2,7 @@
 // casts each pointer against the graphics that take pointer events (pointer targets inside enabled
 // canvases, not under a CanvasGroup that lets rays through), topmost first, and dispatches enter,
 // exit, press, release, click, begin-drag, drag and end-drag to the handler components found on the
-// hit node or above it. Owned by the UI system; EventSystem::Current() is the running one.
+// hit node or above it. Owned by the UI system; EventSystem::Current() is the running world's.
 //
 // Pointers: each finger is one pointer (id = finger id). The mouse hovers as pointer -1; its left
 // button presses only when it is not already playing finger 0 (Input::MouseAsTouch), so a desktop
@@ -31,9 +31,9 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // The event system of the world whose frame runs (or the latest made); nullptr without one.
+    // The event system of the world whose frame runs (World::Current()): its UI system's; nullptr
+    // without one.
     static EventSystem* Current();
-    void MakeCurrent();
     World& GetWorld() const { return *world_; }
 
     // Every interface element under the screen point, topmost first; results is cleared first.

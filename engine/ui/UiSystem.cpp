@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-UiSystem* current = nullptr;
 constexpr int kMaxCanvases = 64;
 
 glm::ivec4 Scissor(const Rect& r) {
@@ -30,15 +29,16 @@ glm::ivec4 Scissor(const Rect& r) {
 UiSystem::UiSystem(World& world) : world_(&world), events_(world) {
     ctx_.list = &canvasList_;
     world.AddSystem(this);
-    current = this;
 }
 
 UiSystem::~UiSystem() {
     world_->RemoveSystem(this);
-    if (current == this) current = nullptr;
 }
 
-UiSystem* UiSystem::Current() { return current; }
+UiSystem* UiSystem::Current() {
+    World* world = World::Current();
+    return world ? dynamic_cast<UiSystem*>(world->GetServices().Service(SystemRole::Ui)) : nullptr;
+}
 
 void UiSystem::Visit(Node* node, const Rect& parentRect, float alpha, bool interactable, bool draw, Clip clip) {
     if (!node->ActiveSelf() || node->IsDestroyed()) return;
@@ -103,7 +103,6 @@ void UiSystem::LayoutNow() { LayoutPass(); }
 
 void UiSystem::OnUi(World& world) {
     if (&world != world_) return;
-    current = this;
     frameDelta_ = world.Clock().UnscaledDeltaTime();
 
     // 1. Place and lay out, so pointers meet what the player sees.

@@ -30,7 +30,7 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // The UI system of the world whose frame runs (or the latest made); nullptr without one.
+    // The UI system of the world whose frame runs (World::Current()); nullptr without one.
     static UiSystem* Current();
 
     EventSystem& Events() { return events_; }
