@@ -540,16 +540,18 @@ int main(int argc, char** argv) {
         return it == m.end() ? NAN : it->second;
     };
     std::fprintf(stderr, "gamebench: measuring (about a minute)...\n");
-    std::printf("Machine load (1/5/15 min): %s\n", [] {
-        char text[128] = "?";
-        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-            if (!std::fgets(text, sizeof text, f)) text[0] = 0;
-            std::fclose(f);
-        }
-        std::string t = text;
-        while (!t.empty() && (t.back() == '\n')) t.pop_back();
-        return t;
-    }().c_str());
+    std::printf("Machine load (1/5/15 min): %s\n",
+                [] {
+                    char text[128] = "?";
+                    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+                        if (!std::fgets(text, sizeof text, f)) text[0] = 0;
+                        std::fclose(f);
+                    }
+                    std::string t = text;
+                    while (!t.empty() && (t.back() == '\n')) t.pop_back();
+                    return t;
+                }()
+                    .c_str());
     auto headless = phase("headless");
     auto gl = phase("gl", {offscreen});
     auto reload = phase("reload");
@@ -575,9 +577,9 @@ int main(int argc, char** argv) {
     ChildResult glRun = game({"--autoplay", "--frames", "120"}, {offscreen}, "gl-run");
 
     // A 20-second screenshot run at 1536x2048 against the same run without the picture.
-    ChildResult shot = game({"--headless", "--autoplay", "--seconds", "20", "--size", "1536x2048", "--screenshot",
-                             root + "/shot.png"},
-                            {offscreen}, "shot");
+    ChildResult shot =
+        game({"--headless", "--autoplay", "--seconds", "20", "--size", "1536x2048", "--screenshot", root + "/shot.png"},
+             {offscreen}, "shot");
     ChildResult noShot = game({"--headless", "--autoplay", "--seconds", "20", "--size", "1536x2048"}, {}, "no-shot");
 
     // The stripped executable.
@@ -672,12 +674,17 @@ int main(int argc, char** argv) {
     };
     std::vector<Goal> goals;
     auto atMost = [&](std::string figure, std::string measured, std::string floor, double value, double limit,
-                      std::string goal) { goals.push_back({figure, measured, floor, goal, value / limit}); };
+                      std::string goal) {
+        goals.push_back({figure, measured, floor, goal, value / limit});
+    };
     auto atLeast = [&](std::string figure, std::string measured, std::string floor, double value, double limit,
-                       std::string goal) { goals.push_back({figure, measured, floor, goal, limit / value}); };
+                       std::string goal) {
+        goals.push_back({figure, measured, floor, goal, limit / value});
+    };
     const double emptyHeadlessUs = get(headless, "empty_cpu_us");
-    atMost("Steady headless frame, building 4, 8 painters", Fmt("%.1f us", get(headless, "steady_cpu_us")),
-           Fmt("empty world %.1f us", emptyHeadlessUs), get(headless, "steady_cpu_us"), 30.0, "<= 30 us");
+    atMost("Steady headless frame, largest building" + Fmt(" (%.0f painters)", sections),
+           Fmt("%.1f us", get(headless, "steady_cpu_us")), Fmt("empty world %.1f us", emptyHeadlessUs),
+           get(headless, "steady_cpu_us"), 30.0, "<= 30 us");
     atLeast("Headless simulation, building 1 by the bot", Fmt("%.0fx real time", simSpeed),
             Fmt("empty world %.0fx", kFrameBudgetUs / emptyHeadlessUs), simSpeed, 500.0, ">= 500x");
     const double glThread = get(gl, "steady_thread_us"), emptyThread = get(gl, "empty_thread_us");
