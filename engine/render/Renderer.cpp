@@ -76,6 +76,8 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
     cameras_.reserve(8);
     instances_.reserve(1024);
     items_.reserve(2048);
+    sorted_.reserve(2048);
+    identities_.reserve(2048);
     sceneItems_.reserve(2048);
     draws_.reserve(64);
     uiQueue_.reserve(8);
@@ -116,7 +118,8 @@ void Renderer::OnRender(World& world) {
     std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         return a->Depth() != b->Depth() ? a->Depth() < b->Depth() : a->Serial() < b->Serial();
     });
-    for (Camera* c : cameras_) DrawCamera(world, *c);
+    if (sortCaches_.size() < cameras_.size()) sortCaches_.resize(cameras_.size());
+    for (std::size_t i = 0; i < cameras_.size(); ++i) DrawCamera(world, *cameras_[i], sortCaches_[i]);
     DrawQueuedUi();
 }
 
@@ -175,13 +178,42 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-void Renderer::DrawCamera(World& world, Camera& camera) {
-    CollectItems(world, camera);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+void Renderer::SortItems(SortCache& cache) {
+    const auto before = [this](std::uint32_t x, std::uint32_t y) {
+        const Item& a = items_[x];
+        const Item& b = items_[y];
         if (a.key != b.key) return a.key < b.key;
         if (a.serial != b.serial) return a.serial < b.serial;
         return a.submesh < b.submesh;
-    });
+    };
+    // The same items in the same collection order as last frame: last frame's order is nearly right
+    // (only what moved in depth changes place), and an insertion sort finishes it in about one pass.
+    identities_.clear();
+    for (const Item& item : items_)
+        identities_.push_back((item.serial << 16) ^ static_cast<std::uint64_t>(item.submesh));
+    const auto n = static_cast<std::uint32_t>(items_.size());
+    if (identities_ == cache.identities && cache.order.size() == n) {
+        std::vector<std::uint32_t>& order = cache.order;
+        for (std::uint32_t i = 1; i < n; ++i) {
+            const std::uint32_t moving = order[i];
+            std::uint32_t j = i;
+            for (; j > 0 && before(moving, order[j - 1]); --j) order[j] = order[j - 1];
+            order[j] = moving;
+        }
+    } else {
+        cache.order.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) cache.order[i] = i;
+        std::sort(cache.order.begin(), cache.order.end(), before);
+        cache.identities.swap(identities_);
+    }
+    sorted_.clear();
+    for (std::uint32_t i : cache.order) sorted_.push_back(items_[i]);
+    items_.swap(sorted_);
+}
+
+void Renderer::DrawCamera(World& world, Camera& camera, SortCache& cache) {
+    CollectItems(world, camera);
+    SortItems(cache);
     BuildDraws();
 
     ScenePass pass;

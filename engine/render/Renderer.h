@@ -93,7 +93,13 @@ private:
         const UiAtlas* atlas = nullptr;
     };
 
-    void DrawCamera(World& world, Camera& camera);
+    // A camera's items in last frame's sorted order, to start this frame's sort from.
+    struct SortCache {
+        std::vector<std::uint64_t> identities;  // renderer and submesh of each item, as collected
+        std::vector<std::uint32_t> order;       // collection indices, sorted
+    };
+    void DrawCamera(World& world, Camera& camera, SortCache& cache);
+    void SortItems(SortCache& cache);
     void CollectItems(World& world, Camera& camera);
     void BuildDraws();
     void DrawQueuedUi();
@@ -111,6 +117,9 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Instance> instances_;
     std::vector<Item> items_;
+    std::vector<Item> sorted_;
+    std::vector<std::uint64_t> identities_;
+    std::vector<SortCache> sortCaches_;
     std::vector<SceneItem> sceneItems_;
     std::vector<SceneDraw> draws_;
     std::vector<QueuedUi> uiQueue_;

@@ -210,3 +210,72 @@ TEST_F(RendererTest, CamerasDrawInDepthOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend that draws nothing but keeps the order of the items it was handed.
+struct RecordingBackend : engine::NullRenderBackend {
+    bool DrawsPixels() const override { return true; }
+    void DrawScene(const engine::ScenePass& pass) override {
+        order.clear();
+        for (const engine::SceneItem& item : pass.items) order.push_back(item.model[3].z);
+    }
+    std::vector<float> order;  // each item's depth, in drawing order
+};
+
+// Transparent surfaces go far to near, every frame: when one moves past the others, the next frame's
+// order follows it (the sort starts from last frame's order), also when items come and go.
+TEST(RendererOrderTest, TransparentItemsStayFarToNearAsTheyMove) {
+    TestWorld tw;
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend* rec = backend.get();
+    engine::Renderer renderer(std::move(backend));
+    tw->AddSystem(&renderer);
+    auto* cam = tw->CreateNode("Camera");
+    cam->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    Material glass(ShaderKind::Lit, Color(1, 1, 1, 0.5f));
+    glass.SetBlend(engine::BlendMode::Transparent);
+    std::vector<engine::Node*> boxes;
+    for (float z : {0.0f, 1.0f, 2.0f}) {
+        auto* n = tw->CreateNode("Glass");
+        n->SetPosition({0, 0, z});
+        n->AddComponent<engine::MeshFilter>(engine::Meshes::Box());
+        n->AddComponent<MeshRenderer>(std::vector<Material>{glass});
+        boxes.push_back(n);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<float> order;
+    };
+    const Step steps[] = {
+        {"as placed", [] {}, {2, 1, 0}},
+        {"the nearest moves to the back",
+         [&] {
+             boxes[0]->SetPosition({0, 0, 5});
+         },
+         {5, 2, 1}},
+        {"the farthest comes to the front",
+         [&] {
+             boxes[0]->SetPosition({0, 0, -1});
+         },
+         {2, 1, -1}},
+        {"one goes", [&] { boxes[1]->SetActive(false); }, {2, -1}},
+        {"and comes back in the middle",
+         [&] {
+             boxes[1]->SetActive(true);
+             boxes[1]->SetPosition({0, 0, 0.5f});
+         },
+         {2, 0.5f, -1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        tw.Step();
+        EXPECT_EQ(rec->order, step.order);
+    }
+    tw->RemoveSystem(&renderer);
+}
+
+}  // namespace
