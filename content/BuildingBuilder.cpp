@@ -5,13 +5,13 @@
 
 #include "audio/AudioManager.h"
 #include "content/BuildingParts.h"
-#include "engine/Quat.h"
 #include "content/BuildingTable.h"
 #include "content/FloorTemplate.h"
 #include "content/PainterRig.h"
 #include "content/PainterTemplate.h"
 #include "content/RoofTemplate.h"
 #include "content/Sounds.h"
+#include "engine/Quat.h"
 #include "game/Level.h"
 
 namespace {
@@ -40,7 +40,7 @@ void AddStreetProps(std::vector<engine::MeshPart>& parts, const BuildingDesign& 
     };
     std::vector<Spot> spots;
     for (float t : {-0.6f, 0.0f, 0.6f}) {
-        spots.push_back({{t * e, ground, out}, 0.0f});     // behind, along +z
+        spots.push_back({{t * e, ground, out}, 0.0f});    // behind, along +z
         spots.push_back({{-out, ground, t * e}, 90.0f});  // the left side, along -x
     }
     spots.push_back({{-out, ground, -out}, 45.0f});  // the far end of face 0
@@ -57,7 +57,8 @@ void AddStreetProps(std::vector<engine::MeshPart>& parts, const BuildingDesign& 
             case StreetProps::Benches:
                 parts.push_back(Box({1.0f, 0.06f, 0.34f}, at({0, 0.36f, 0}), kWood, turn));
                 parts.push_back(Box({1.0f, 0.26f, 0.05f}, at({0, 0.56f, 0.16f}), kWood, turn));
-                for (float x : {-0.42f, 0.42f}) parts.push_back(Box({0.05f, 0.36f, 0.3f}, at({x, 0.18f, 0}), kIron, turn));
+                for (float x : {-0.42f, 0.42f})
+                    parts.push_back(Box({0.05f, 0.36f, 0.3f}, at({x, 0.18f, 0}), kIron, turn));
                 break;
             case StreetProps::Bikes: {
                 const engine::Color frame = kBikeFrames[n % 3];

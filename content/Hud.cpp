@@ -90,9 +90,9 @@ CardWidgets BuildCard(engine::World& world, engine::Node* parent, const UpgradeC
 
     // Level badge in the upper-right corner: "LV" and the level side by side, the level shrinking to
     // fit when it runs long (up to the largest level there is).
-    engine::UiImage* badge = HudWidgets::Panel(
-        world, card, "LevelBadge", Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-12, -12}, {S::badgeWidth, 50}), "pill",
-        S::ink, false, PillCorners(50.0f));
+    engine::UiImage* badge = HudWidgets::Panel(world, card, "LevelBadge",
+                                               Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-12, -12}, {S::badgeWidth, 50}),
+                                               "pill", S::ink, false, PillCorners(50.0f));
     HudWidgets::Label(world, badge->GetNode(), "Lv", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {14, 0}, {30, 36}), "LV",
                       TextStyle{18.0f, engine::Color(1, 1, 1, 0.7f), engine::TextAnchor::MiddleLeft, true});
     TextStyle levelStyle{S::cardLevelSize, S::white, engine::TextAnchor::MiddleRight, true};
@@ -163,9 +163,9 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
                      "star", S::gold);
     TextStyle levelStyle{S::levelSize * 0.9f, S::white, engine::TextAnchor::MiddleCenter, true};
     levelStyle.fitMin = 14.0f;
-    m.playerLevelText = HudWidgets::Label(world, levelPill->GetNode(), "txt_playerLevel",
-                                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {30, 0}, {-84, 0}}, "level 1",
-                                          levelStyle);
+    m.playerLevelText =
+        HudWidgets::Label(world, levelPill->GetNode(), "txt_playerLevel",
+                          {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {30, 0}, {-84, 0}}, "level 1", levelStyle);
 
     const float barLeft = S::margin + S::levelPillWidth + 18.0f;
     const float barY = rowY - (S::levelRowHeight - S::goalBarHeight - 8.0f) * 0.5f;

@@ -86,8 +86,8 @@ void AddRoofFeature(std::vector<engine::MeshPart>& parts, const BuildingDesign& 
             for (float dz : {-0.3f, 0.15f}) {
                 parts.push_back(Box({0.95f, 0.04f, 0.42f}, at + glm::vec3(0, 0.22f, dz), kPanelFrame, tilt));
                 parts.push_back(Box({0.9f, 0.02f, 0.38f}, at + glm::vec3(0, 0.245f, dz), kPanel, tilt));
-                parts.push_back(Bar(at + glm::vec3(0, 0.0f, dz + 0.12f), at + glm::vec3(0, 0.28f, dz + 0.12f), 0.03f,
-                                    kDavit));
+                parts.push_back(
+                    Bar(at + glm::vec3(0, 0.0f, dz + 0.12f), at + glm::vec3(0, 0.28f, dz + 0.12f), 0.03f, kDavit));
             }
             break;
         }

@@ -19,13 +19,13 @@ class CameraFraming : public engine::ComponentOf<CameraFraming> {
 public:
     // Designer-set.
     engine::Ref<engine::Camera> camera;
-    engine::Ref<GameInput> gameInput;     // the camera height, within the building's floors
+    engine::Ref<GameInput> gameInput;        // the camera height, within the building's floors
     engine::Ref<engine::UiRect> bandTop;     // the band ends at this rectangle's lower edge
     engine::Ref<engine::UiRect> bandBottom;  // and begins at this one's upper edge
-    float bandView = 38.0f;       // degrees of view from the band's bottom to its top
-    float minWidthView = 34.0f;   // degrees of view across the screen at the least
-    float aimAtBottom = 0.25f;    // where the view axis crosses the band (0 bottom, 1 top), lowest floor
-    float aimAtTop = 0.8f;        // the same at the top floor
+    float bandView = 38.0f;                  // degrees of view from the band's bottom to its top
+    float minWidthView = 34.0f;              // degrees of view across the screen at the least
+    float aimAtBottom = 0.25f;               // where the view axis crosses the band (0 bottom, 1 top), lowest floor
+    float aimAtTop = 0.8f;                   // the same at the top floor
 
     void AfterStep() override { Apply(); }
     // Sets the field of view and the lens shift for the current screen, band and camera height.

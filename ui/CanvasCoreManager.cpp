@@ -161,8 +161,9 @@ void CanvasCoreManager::RefreshBtns() {
     const ::Level* level = Game::Level();
     // Before the building is set up its sections are not made yet; it will have one per entry of
     // its section order.
-    const std::size_t sections =
-        !level ? 0 : level->PaintProgress().empty() ? level->sectionOrder.size() : level->PaintProgress().size();
+    const std::size_t sections = !level                           ? 0
+                                 : level->PaintProgress().empty() ? level->sectionOrder.size()
+                                                                  : level->PaintProgress().size();
     const int maxUnits = static_cast<int>(sections);
     if (player->UnitLvl() < maxUnits) {
         if (unitIconCoin) unitIconCoin->SetActive(true);

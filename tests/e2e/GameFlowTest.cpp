@@ -125,7 +125,8 @@ TEST(GameFlowTest, KeptFloorsOutOfRangeOrForAnotherBuildingAreTakenSafely) {
         Store(dir, [&](engine::Prefs& p) {
             p.SetInt("prefs_version", 5);
             p.SetInt("progress:building", c.building);
-            for (std::size_t i = 0; i < c.floors.size(); ++i) p.SetInt("progress:floors:" + std::to_string(i), c.floors[i]);
+            for (std::size_t i = 0; i < c.floors.size(); ++i)
+                p.SetInt("progress:floors:" + std::to_string(i), c.floors[i]);
         });
         const std::string dump = dir.Path() + "/dump.json";
         GondolaResult run = RunGondola(Headless(dir, {"--frames", "240", "--dump", dump}));
@@ -286,8 +287,7 @@ TEST(GameFlowTest, TheNextBuildingPanelSurvivesThePauseButtonAroundTheWin) {
                                                    at(win + 2.0, "key escape") + at(win + 4.0, "quit")},
              // The pop-ins take most of a second to close: the offer comes while they do.
              Case{"pause panel closed just before the win", "2 tap 540 960\n" + at(win - 5.0, "tap btn_pause") +
-                                                                at(win - 0.5, "tap btn_pause") +
-                                                                    at(win + 3.0, "quit")},
+                                                                at(win - 0.5, "tap btn_pause") + at(win + 3.0, "quit")},
          }) {
         SCOPED_TRACE(c.what);
         const nlohmann::json scene = play(c.script, {}).second;

@@ -111,15 +111,13 @@ TEST_P(CameraFramingTest, TheFloorsAtTheCameraSitInTheClearBand) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CameraFramingTest,
-                         ::testing::Values(FramingCase{"Phone9x21", 1080, 2520, 0},
-                                           FramingCase{"Phone9x16", 1080, 1920, 0},
-                                           FramingCase{"Tablet3x4", 1536, 2048, 0},
-                                           FramingCase{"Desktop16x9", 1920, 1080, 0},
-                                           FramingCase{"Desktop21x9", 2560, 1080, 0},
-                                           FramingCase{"SmallWindow", 1200, 700, 0},
-                                           FramingCase{"TallestPhone9x21", 1080, 2520, 11},
-                                           FramingCase{"TallestDesktop16x9", 1920, 1080, 11}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CameraFramingTest,
+    ::testing::Values(FramingCase{"Phone9x21", 1080, 2520, 0}, FramingCase{"Phone9x16", 1080, 1920, 0},
+                      FramingCase{"Tablet3x4", 1536, 2048, 0}, FramingCase{"Desktop16x9", 1920, 1080, 0},
+                      FramingCase{"Desktop21x9", 2560, 1080, 0}, FramingCase{"SmallWindow", 1200, 700, 0},
+                      FramingCase{"TallestPhone9x21", 1080, 2520, 11},
+                      FramingCase{"TallestDesktop16x9", 1920, 1080, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include "HudFixture.h"
 #include "engine/Screen.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Player.h"
 #include "ui/HudGuidance.h"
@@ -35,16 +35,11 @@ bool Apart(const engine::Rect& a, const engine::Rect& b) {
 }
 
 const Shape shapes[] = {
-    {"Phone9x21", 1080, 2520, {}},
-    {"PhoneNotchPortrait", 1170, 2532, {0, 0, 141, 102}},
-    {"Phone9x16", 1080, 1920, {}},
-    {"Phone720p", 720, 1280, {}},
-    {"Tablet3x4", 1536, 2048, {}},
-    {"Desktop16x9", 1920, 1080, {}},
-    {"Desktop21x9", 2560, 1080, {}},
-    {"PhoneNotchLandscape", 2532, 1170, {141, 141, 0, 63}},
-    {"SmallWindow", 1200, 700, {}},
-    {"TinyWindow", 480, 320, {}},
+    {"Phone9x21", 1080, 2520, {}},   {"PhoneNotchPortrait", 1170, 2532, {0, 0, 141, 102}},
+    {"Phone9x16", 1080, 1920, {}},   {"Phone720p", 720, 1280, {}},
+    {"Tablet3x4", 1536, 2048, {}},   {"Desktop16x9", 1920, 1080, {}},
+    {"Desktop21x9", 2560, 1080, {}}, {"PhoneNotchLandscape", 2532, 1170, {141, 141, 0, 63}},
+    {"SmallWindow", 1200, 700, {}},  {"TinyWindow", 480, 320, {}},
     {"Square", 900, 900, {}},
 };
 
@@ -93,8 +88,8 @@ protected:
     void ExpectLaidOut(const std::vector<const char*>& names, const engine::Rect& area, const char* group) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const engine::Rect r = RectOf(names[i]);
-            EXPECT_TRUE(Inside(r, area)) << group << ": " << names[i] << " at " << r.x << "," << r.y << " "
-                                         << r.width << "x" << r.height;
+            EXPECT_TRUE(Inside(r, area)) << group << ": " << names[i] << " at " << r.x << "," << r.y << " " << r.width
+                                         << "x" << r.height;
             for (std::size_t j = i + 1; j < names.size(); ++j)
                 EXPECT_TRUE(Apart(r, RectOf(names[j]))) << group << ": " << names[i] << " overlaps " << names[j];
         }

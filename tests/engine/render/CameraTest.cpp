@@ -49,8 +49,6 @@ const Placement kPlacements[] = {
     {"lens shifted up and left", {2, 8, -16}, {12, -45, 0}, 54, 1080, 2520, {0, 0, 1, 1}, {-0.2f, 0.35f}},
 };
 
-
-
 TEST_F(CameraTest, ProjectedPointsCastBackAsRaysThroughThemselves) {
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(p.name);
