@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/Application.h"
+#include "engine/Services.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -41,8 +42,8 @@ std::shared_ptr<engine::AudioClip> MusicLoop(double seconds) {
 
 void BM_AudioFrame(benchmark::State& state) {
     const int sources = static_cast<int>(state.range(0));
+    engine::ProcessServices::Get().ResetForTests();
     engine::Application::SetHeadless(true);
-    engine::AudioDevice::ResetForTests();
     engine::AudioDevice::Shared().OpenLoopback();
     auto clip = MusicLoop(4.0);
     engine::World world;
@@ -64,7 +65,7 @@ void BM_AudioFrame(benchmark::State& state) {
     state.counters["sources"] = sources;
     state.counters["peak"] = engine::AudioDevice::Shared().Peak();
     world.Clear();
-    engine::AudioDevice::ResetForTests();
+    engine::ProcessServices::Get().ResetForTests();
 }
 BENCHMARK(BM_AudioFrame)->Arg(0)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

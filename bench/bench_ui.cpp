@@ -47,7 +47,7 @@ struct UiScene {
 
     explicit UiScene(bool withCanvas) {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         world.Clock().SetFixedStep(1.0 / 60.0);
         renderer = std::make_unique<engine::Renderer>(std::make_unique<engine::NullRenderBackend>());
         world.AddSystem(renderer.get());

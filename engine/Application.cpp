@@ -1,6 +1,8 @@
 // Application: the process-wide settings store.
 #include "engine/Application.h"
 
+#include "engine/Services.h"
+
 namespace engine {
 namespace {
 
@@ -14,10 +16,7 @@ struct AppState {
     bool quit = false;
 };
 
-AppState& State() {
-    static AppState state;
-    return state;
-}
+AppState& State() { return ProcessServices::Get().State<AppState>(); }
 
 }  // namespace
 
@@ -36,6 +35,5 @@ void Application::SetFocused(bool focused) { State().focused = focused; }
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
 void Application::ClearQuit() { State().quit = false; }
-void Application::ResetForTests() { State() = AppState{}; }
 
 }  // namespace engine

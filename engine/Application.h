@@ -30,8 +30,6 @@ public:
     static void Quit();  // ends the frame loop after the current frame
     static bool QuitRequested();
     static void ClearQuit();
-
-    static void ResetForTests();  // back to defaults
 };
 
 }  // namespace engine

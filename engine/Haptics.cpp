@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "engine/Services.h"
+
 namespace engine {
 namespace {
 
@@ -11,10 +13,7 @@ struct HapticsState {
     std::function<void()> backend;
 };
 
-HapticsState& State() {
-    static HapticsState state;
-    return state;
-}
+HapticsState& State() { return ProcessServices::Get().State<HapticsState>(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/Log.h"
+#include "engine/Services.h"
 
 namespace engine {
 namespace {
@@ -72,10 +73,7 @@ struct State {
     int dropped = 0;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ProcessServices::Get().State<State>(); }
 
 const Touch NoTouch{};
 
@@ -326,8 +324,6 @@ void Input::Reset() {
     s.gyro.enabled = gyroEnabled;
     s.gyro.available = gyroAvailable;
 }
-
-void Input::ResetForTests() { S() = State{}; }
 
 // ---- injection ----
 

@@ -131,10 +131,9 @@ public:
     // Applies the events injected since the last call. A finger or button that goes down and up
     // between two calls reports its press in this frame and its release in the next, so no tap is lost.
     static void BeginFrame();
-    // Forgets every finger, button, key, reading and queued event; keeps the settings.
+    // Forgets every finger, button, key, reading and queued event; keeps the settings (which
+    // ProcessServices::ResetForTests puts back as well).
     static void Reset();
-    // Reset() plus the settings back to their defaults.
-    static void ResetForTests();
 
     // ---- injection: the platform layer, tests and input scripts; positions in pixels from the bottom-left ----
     static void InjectTouchDown(int fingerId, glm::vec2 position);

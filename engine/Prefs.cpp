@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Services.h"
 #include "engine/prefs/SqliteStorage.h"
 
 namespace engine {
@@ -15,15 +16,9 @@ namespace {
 constexpr int FirstRetrySpacing = 60;  // Flush calls, about a second of frames
 constexpr int LongestRetrySpacing = 3600;
 
-Prefs*& CurrentPointer() {
-    static Prefs* current = nullptr;
-    return current;
-}
+Prefs*& CurrentPointer() { return ProcessServices::Get().Store(); }
 
-Prefs& DefaultStore() {
-    static Prefs store;
-    return store;
-}
+Prefs& DefaultStore() { return ProcessServices::Get().DefaultStore(); }
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Services.h"
+
 namespace engine {
 namespace {
 
@@ -17,10 +19,7 @@ constexpr float Max24 = 16777215.0f;  // 2^24 - 1
 
 }  // namespace
 
-RandomSource& RandomSource::Shared() {
-    static RandomSource shared;
-    return shared;
-}
+RandomSource& RandomSource::Shared() { return ProcessServices::Get().State<RandomSource>(); }
 
 void RandomSource::Seed(std::uint32_t seed) {
     state_ = 0;

@@ -11,8 +11,6 @@
 
 namespace engine {
 namespace {
-World* currentWorld = nullptr;
-
 class MapRemap : public RefRemap {
 public:
     explicit MapRemap(const std::map<const Object*, Object*>& map) : map_(map) {}
@@ -27,7 +25,9 @@ private:
 }  // namespace
 
 World::World() {
-    currentWorld = this;
+    ProcessServices& process = ProcessServices::Get();
+    process.CurrentWorld() = this;
+    process.worlds_++;
     components_.reserve(1024);
     startQueue_.reserve(256);
     destroyNodes_.reserve(64);
@@ -37,11 +37,13 @@ World::~World() {
     Clear();
     routines_.StopEverything();
     ForEachSystem([this](WorldSystem* s) { Leave(s); });
-    if (currentWorld == this) currentWorld = nullptr;
+    ProcessServices& process = ProcessServices::Get();
+    if (process.CurrentWorld() == this) process.CurrentWorld() = nullptr;
+    process.worlds_--;
 }
 
-World* World::Current() { return currentWorld; }
-void World::MakeCurrent() { currentWorld = this; }
+World* World::Current() { return ProcessServices::Get().CurrentWorld(); }
+void World::MakeCurrent() { ProcessServices::Get().CurrentWorld() = this; }
 
 // ---- nodes -------------------------------------------------------------------------------------
 

@@ -43,10 +43,7 @@ AudioDevice::AudioDevice() = default;
 
 AudioDevice::~AudioDevice() { CloseOutput(false); }
 
-AudioDevice& AudioDevice::Shared() {
-    static AudioDevice device;
-    return device;
-}
+AudioDevice& AudioDevice::Shared() { return ProcessServices::Get().Audio(); }
 
 std::uint32_t AudioDevice::ContextGeneration() { return currentGeneration; }
 
@@ -234,13 +231,12 @@ void AudioDevice::CloseOutput(bool snapshot) {
     lastBlockSamples_ = 0;
 }
 
-void AudioDevice::ResetForTests() {
-    AudioDevice& device = Shared();
-    device.Close();
-    device.worlds_.clear();
-    device.lastWorld_ = nullptr;
-    device.missingReported_ = device.lostReported_ = device.shortageReported_ = false;
-    device.sampleRate_ = DefaultSampleRate;
+void AudioDevice::Reset() {
+    Close();
+    worlds_.clear();
+    lastWorld_ = nullptr;
+    missingReported_ = lostReported_ = shortageReported_ = false;
+    sampleRate_ = DefaultSampleRate;
     AudioListener::SetVolume(1.0f);
 }
 

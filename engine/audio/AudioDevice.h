@@ -1,7 +1,7 @@
 // AudioDevice: the process's one sound output — the default OpenAL device with a sound card, else
 // OpenAL's loopback device mixed by the frame clock (exact game-time playback, readable samples);
 // headless runs time their sources by the clock without mixing.
-// Process-wide (Shared()); a WorldSystem that mixes each frame in OnEndOfFrame.
+// Process-wide (Shared(), kept in ProcessServices); a WorldSystem that mixes each frame in OnEndOfFrame.
 #pragma once
 
 #include <cstdint>
@@ -76,9 +76,6 @@ public:
     float Rms() const;
     void ResetMeter();
 
-    // Closes the output and forgets followed worlds and given warnings; listener volume back to 1.
-    static void ResetForTests();
-
     void OnEndOfFrame(World& world) override;
 
     AudioDevice(const AudioDevice&) = delete;
@@ -87,7 +84,11 @@ public:
 
 private:
     friend class AudioSource;
+    friend class ProcessServices;
     AudioDevice();
+
+    // Closes the output and forgets followed worlds and given warnings; listener volume back to 1.
+    void Reset();
 
     struct FollowedWorld {
         World* world;

@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
 #include "support/TempDir.h"
 #include "support/TestWorld.h"
 
@@ -75,7 +76,7 @@ TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
 
 TEST(InputScriptTest, PlaysATapAsAPressAndALaterLiftAndANodeTapAtItsCentre) {
     TestWorld tw;
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     std::vector<InputScript::Action> actions;
     ASSERT_FALSE(InputScript::Parse("0 tap 30 40\n0.1 tap target\n0.2 quit\n", actions));
     InputScript script(actions, [](engine::World&, std::string_view name) -> std::optional<glm::vec2> {
@@ -97,12 +98,12 @@ TEST(InputScriptTest, PlaysATapAsAPressAndALaterLiftAndANodeTapAtItsCentre) {
     EXPECT_EQ(seen[1].first, engine::TouchPhase::Ended);
     EXPECT_EQ(seen[2].second, glm::vec2(500, 600));
     EXPECT_TRUE(engine::Application::QuitRequested());
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
 }
 
 TEST(InputScriptTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
     TestWorld tw;
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     std::vector<InputScript::Action> actions;
     ASSERT_FALSE(InputScript::Parse("0 drag 100 100 100 400 0.1\n", actions));
     InputScript script(actions, nullptr);
@@ -122,12 +123,12 @@ TEST(InputScriptTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
     EXPECT_FLOAT_EQ(ys.front(), 100.0f);
     EXPECT_FLOAT_EQ(ys.back(), 400.0f);
     EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()));
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
 }
 
 TEST(InputScriptTest, AKeyIsDownForOneFrameThenReleased) {
     TestWorld tw;
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     std::vector<InputScript::Action> actions;
     ASSERT_FALSE(InputScript::Parse("0.05 key escape\n", actions));
     InputScript script(actions, nullptr);
@@ -141,7 +142,7 @@ TEST(InputScriptTest, AKeyIsDownForOneFrameThenReleased) {
     tw->RemoveSystem(&script);
     EXPECT_EQ(downFrames, 1);
     EXPECT_EQ(heldFrames, 1);
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
 }
 
 // Files are read within bounds, line by line: a file without end, an endless line, a huge file and a
@@ -194,8 +195,7 @@ TEST(InputScriptTest, AQuitComesAtItsTimeWhateverIsStillQueued) {
     for (const auto& [text, behindWarnings] : cases) {
         engine::LogCapture log;
         TestWorld tw;
-        engine::Input::ResetForTests();
-        engine::Application::ResetForTests();
+        engine::ProcessServices::Get().ResetForTests();
         std::vector<InputScript::Action> actions;
         ASSERT_FALSE(InputScript::Parse(text, actions));
         InputScript script(actions, nullptr);
@@ -207,15 +207,14 @@ TEST(InputScriptTest, AQuitComesAtItsTimeWhateverIsStillQueued) {
         for (const std::string& m : log.Messages(engine::LogLevel::Warning))
             if (m.find("[INPUT] The script runs behind its clock") == 0) ++behind;
         EXPECT_EQ(behind, behindWarnings);
-        engine::Input::ResetForTests();
-        engine::Application::ResetForTests();
+        engine::ProcessServices::Get().ResetForTests();
     }
 }
 
 TEST(InputScriptTest, ATouchBeforeTheSceneListensIsReportedWithItsLine) {
     engine::LogCapture log;
     TestWorld tw;
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     std::vector<InputScript::Action> actions;
     ASSERT_FALSE(InputScript::Parse("# warm-up\n0.1 tap 5 5\n0.5 drag 1 1 2 2 0.1\n1 tap 5 5\n", actions));
     InputScript script(actions, nullptr, [](engine::World& w) { return w.Clock().Time() >= 0.8; });
@@ -228,5 +227,5 @@ TEST(InputScriptTest, ATouchBeforeTheSceneListensIsReportedWithItsLine) {
     ASSERT_EQ(early.size(), 2u);
     EXPECT_EQ(early[0].rfind("[INPUT] Line 2: the touch at 0.10 s", 0), 0u) << early[0];
     EXPECT_EQ(early[1].rfind("[INPUT] Line 3: the touch at 0.50 s", 0), 0u) << early[1];
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
 }

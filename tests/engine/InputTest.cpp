@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Services.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ std::string Frame() {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
+    void SetUp() override { engine::ProcessServices::Get().ResetForTests(); }
+    void TearDown() override { engine::ProcessServices::Get().ResetForTests(); }
 
     // Runs one frame after the injections and returns its touches.
     static std::string Step() {
@@ -108,7 +109,7 @@ TEST_F(InputTest, ATapWithinOneFrameIsNeverLost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Input::ResetForTests();
+        engine::ProcessServices::Get().ResetForTests();
         c.inject();
         for (const std::string& expected : c.frames) EXPECT_EQ(expected, Step());
     }
@@ -150,7 +151,7 @@ TEST_F(InputTest, FingersBeyondTheLimitOrWithoutMultiTouchAreIgnored) {
     Step();
     EXPECT_EQ(Input::MaxTouches, Input::TouchCount());
 
-    Input::ResetForTests();
+    engine::ProcessServices::Get().ResetForTests();
     Input::SetMultiTouchEnabled(false);
     Input::InjectTouchDown(1, {0, 0});
     Input::InjectTouchDown(2, {0, 0});
@@ -280,7 +281,7 @@ TEST_F(InputTest, ResetForgetsStateButKeepsSettings) {
     EXPECT_FALSE(Input::MouseAsTouch());
     EXPECT_FALSE(Input::MultiTouchEnabled());
     EXPECT_TRUE(Input::TouchSupported());
-    Input::ResetForTests();
+    engine::ProcessServices::Get().ResetForTests();
     EXPECT_TRUE(Input::MouseAsTouch());
     EXPECT_TRUE(Input::MultiTouchEnabled());
     EXPECT_FALSE(Input::TouchSupported());

@@ -1,10 +1,20 @@
 // A world's services: the class-level accessors read the services of the world whose frame runs,
-// and a service that goes away leaves every world it was in.
+// and a service that goes away leaves every world it was in. The process's shared part: what is set
+// before any world is what every world sees, and one reset puts all of it back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "engine/Application.h"
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/RandomSource.h"
+#include "engine/Services.h"
 #include "engine/World.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -13,7 +23,11 @@
 
 namespace {
 
+using engine::Application;
 using engine::EventSystem;
+using engine::Input;
+using engine::ProcessServices;
+using engine::RandomSource;
 using engine::Renderer;
 using engine::SystemRole;
 using engine::UiSystem;
@@ -133,6 +147,107 @@ TEST(ServicesTest, AServiceThatGoesAwayLeavesEveryWorldItWasIn) {
     }
     first.reset();
     second.reset();
+}
+
+// Each piece of process-wide state: how a test changes it, and whether it reads as the process began.
+struct ProcessState {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool()> asAtStart;
+};
+const std::vector<ProcessState>& ProcessStates() {
+    static const std::vector<ProcessState> states = {
+        {"application settings",
+         [] {
+             Application::SetPersistentDataPath("/saves");
+             Application::SetTargetFrameRate(30);
+             Application::Quit();
+         },
+         [] {
+             return Application::PersistentDataPath() == "." && Application::TargetFrameRate() == -1 &&
+                    !Application::QuitRequested();
+         }},
+        {"input",
+         [] {
+             Input::SetMultiTouchEnabled(false);
+             Input::InjectTouchDown(3, {4, 5});
+             Input::BeginFrame();
+             Input::Gyro().enabled = true;
+         },
+         [] { return Input::MultiTouchEnabled() && Input::TouchCount() == 0 && !Input::Gyro().enabled; }},
+        {"haptics",
+         [] {
+             engine::Haptics::SetBackend([] {});
+             engine::Haptics::Pulse();
+         },
+         [] { return !engine::Haptics::HasBackend() && engine::Haptics::PulseCount() == 0; }},
+        {"random source", [] { RandomSource::Shared().Seed(99); },
+         [] { return RandomSource::Shared().Save() == RandomSource().Save(); }},
+        {"sound output", [] { engine::AudioDevice::Shared().OpenSilent(); },
+         [] { return !engine::AudioDevice::Shared().IsOpen(); }},
+    };
+    return states;
+}
+
+TEST(ProcessServicesTest, WhatIsSetBeforeAnyWorldIsWhatEveryWorldSees) {
+    ProcessServices& process = ProcessServices::Get();
+    ASSERT_EQ(0, process.WorldCount());
+    Application::SetStreamingDataPath("/assets");
+    RandomSource::Shared().Seed(7);
+    const RandomSource::Snapshot seeded = RandomSource::Shared().Save();
+    {
+        World first;
+        World second;
+        EXPECT_EQ(2, process.WorldCount());
+        EXPECT_EQ(&first.GetServices().Process(), &second.GetServices().Process());
+        EXPECT_EQ("/assets", Application::StreamingDataPath());
+        EXPECT_EQ(seeded, RandomSource::Shared().Save());
+        // One input for the process: a touch injected while one world runs is there for the other.
+        Input::InjectTouchDown(1, {10, 20});
+        first.Step();
+        EXPECT_EQ(&first, World::Current());
+        second.MakeCurrent();
+        EXPECT_EQ(1, Input::TouchCount());
+    }
+    EXPECT_EQ(0, process.WorldCount());
+    EXPECT_EQ(nullptr, World::Current());
+    EXPECT_EQ("/assets", Application::StreamingDataPath());  // worlds going leave it as it was
+    process.ResetForTests();
+}
+
+TEST(ProcessServicesTest, OneResetPutsEveryPieceBackAndKeepsTheStoreAndTheWorld) {
+    ProcessServices& process = ProcessServices::Get();
+    engine::Prefs store;
+    engine::Prefs::SetCurrent(&store);
+    World world;
+    Input::Gyroscope& gyro = Input::Gyro();
+    for (const ProcessState& state : ProcessStates()) {
+        SCOPED_TRACE(state.what);
+        EXPECT_TRUE(state.asAtStart());
+        state.change();
+        EXPECT_FALSE(state.asAtStart());
+        process.ResetForTests();
+        for (const ProcessState& each : ProcessStates()) EXPECT_TRUE(each.asAtStart()) << each.what;
+    }
+    EXPECT_EQ(&gyro, &Input::Gyro());  // put back in place: what pointed at it still does
+    EXPECT_EQ(&store, &engine::Prefs::Current());
+    EXPECT_EQ(&world, World::Current());
+    EXPECT_EQ(1, process.WorldCount());
+    engine::Prefs::SetCurrent(nullptr);
+}
+
+// TestWorld resets as the test's last world goes, and not before: a world made inside another
+// test's world leaves the outer one's state alone.
+TEST(ProcessServicesTest, TheLastTestWorldLeavesTheProcessAsItBegan) {
+    {
+        TestWorld outer;
+        Application::SetTargetFrameRate(24);
+        { TestWorld inner; }
+        EXPECT_EQ(24, Application::TargetFrameRate());
+        EXPECT_TRUE(Application::IsHeadless());
+    }
+    EXPECT_EQ(-1, Application::TargetFrameRate());
+    EXPECT_FALSE(Application::IsHeadless());
 }
 
 }  // namespace

@@ -28,9 +28,8 @@ protected:
         ResetGlobals();
     }
     static void ResetGlobals() {
-        engine::AudioDevice::ResetForTests();
         AudioManager::ResetForTests();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         UiHoverListener::ResetForTests();
     }
     static Game::State State() { return Game::StateCurrent(); }

@@ -11,7 +11,7 @@ namespace {
 class CameraDragTest : public ::testing::Test {
 protected:
     CameraDragTest() {
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         TestHub::scripts = nullptr;
         tw.Build([&](engine::World& w) {
             w.CreateNode("hub")->AddComponent<TestHub>();
@@ -20,7 +20,7 @@ protected:
         tw.Step();
         Game::OverrideState(Game::State::Play);
     }
-    ~CameraDragTest() override { engine::Input::ResetForTests(); }
+    ~CameraDragTest() override { engine::Input::Reset(); }
 
     // Steps one frame with the finger at y (pressed on the first call).
     void Finger(float y) {

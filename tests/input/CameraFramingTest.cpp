@@ -60,9 +60,8 @@ protected:
         engine::Screen::SetSize(1080, 1920);
     }
     static void ResetGlobals() {
-        engine::AudioDevice::ResetForTests();
         AudioManager::ResetForTests();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         UiHoverListener::ResetForTests();
     }
     // Height within the band of a point of the building's corner nearest the camera (0 bottom, 1 top).

@@ -25,7 +25,7 @@ struct RigOptions {
 class GameInputTest : public ::testing::Test {
 protected:
     void Make(RigOptions options = {}) {
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         TestHub::scripts = nullptr;
         tw.Build([&](engine::World& w) {
             building = std::make_unique<TestBuilding>(w, BuildingShape{options.floors, 1.0f, 4, 0, {}});
@@ -53,7 +53,7 @@ protected:
         tw.Step();
         input->Init();
     }
-    ~GameInputTest() override { engine::Input::ResetForTests(); }
+    ~GameInputTest() override { engine::Input::Reset(); }
 
     void Enter(Game::State s) { Game::OverrideState(s); }
     float Pitch() const { return glm::degrees(2.0f * std::asin(cam->GetNode()->LocalRotation().x)); }

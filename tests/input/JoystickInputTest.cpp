@@ -18,7 +18,7 @@ using Place = engine::UiBuilder::Place;
 class JoystickInputTest : public ::testing::Test {
 protected:
     JoystickInputTest() : ui(tw.world()) {
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
         TestHub::scripts = nullptr;
         tw.Build([&](engine::World& w) {
             w.CreateNode("hub")->AddComponent<TestHub>();
@@ -43,7 +43,7 @@ protected:
     }
     ~JoystickInputTest() override {
         tw->Clear();
-        engine::Input::ResetForTests();
+        engine::Input::Reset();
     }
 
     void Drag(glm::vec2 from, glm::vec2 to, int frames) {

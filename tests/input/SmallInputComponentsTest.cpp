@@ -11,7 +11,7 @@
 #include "support/TestWorld.h"
 
 TEST(InputHandlerTest, NormalisesThePointerAndReadsTheMiddleButtonAsPan) {
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     InputHandler::ResetForTests();
     engine::Screen::SetSize(1000, 2000);
     TestWorld tw;
@@ -29,14 +29,14 @@ TEST(InputHandlerTest, NormalisesThePointerAndReadsTheMiddleButtonAsPan) {
     EXPECT_EQ(InputHandler::Pan(), InputState::Up);
     tw.Step();
     EXPECT_EQ(InputHandler::Pan(), InputState::NONE);
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     InputHandler::ResetForTests();
     engine::Screen::SetSize(1080, 1920);
 }
 
 // A phone: no mouse events (the mouse stays at the origin), the pointer is the primary touch.
 TEST(InputHandlerTest, OnATouchScreenThePointerIsThePrimaryTouch) {
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     InputHandler::ResetForTests();
     UiHoverListener::ResetForTests();
     engine::Input::SetMouseAsTouch(false);
@@ -82,14 +82,14 @@ TEST(InputHandlerTest, OnATouchScreenThePointerIsThePrimaryTouch) {
     EXPECT_EQ(InputHandler::MousePos(), glm::vec2(0.0f));
     EXPECT_FALSE(UiHoverListener::IsPointerInScreen());
 
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     InputHandler::ResetForTests();
     UiHoverListener::ResetForTests();
     engine::Screen::SetSize(1080, 1920);
 }
 
 TEST(GyroPanTest, StaysInsideItsDiscAndSnapsHomeWhenSwitchedOff) {
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     TestWorld tw;
     engine::Node* n = tw->CreateNode("pan");
     auto* pan = n->AddComponent<GyroPan>();
@@ -103,7 +103,7 @@ TEST(GyroPanTest, StaysInsideItsDiscAndSnapsHomeWhenSwitchedOff) {
     EXPECT_NEAR(n->LocalPosition().x, pan->maxPan, 1e-3f);
     pan->SetGyroEnabled(false);
     EXPECT_EQ(n->LocalPosition(), glm::vec3(0.0f));
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
 }
 
 TEST(CameraFollowTest, KeepsItsHorizontalOffsetAndItsOwnHeight) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Services.h"
 #include "kit/FileLoader.h"
 #include "support/TempDir.h"
 
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override {
         FileLoader::ResetForTests();
-        engine::Application::ResetForTests();
+        engine::ProcessServices::Get().ResetForTests();
     }
 
     TempDir dir;

@@ -2,14 +2,15 @@
 #include "support/TestWorld.h"
 
 TestWorld::TestWorld(double step) {
-    engine::Application::ResetForTests();
     engine::Application::SetHeadless(true);
     world_.Clock().SetFixedStep(step);
 }
 
 TestWorld::~TestWorld() {
     world_.Clear();
-    engine::Application::ResetForTests();
+    // The test's last world leaves the process as it started, for the next test.
+    engine::ProcessServices& process = engine::ProcessServices::Get();
+    if (process.WorldCount() == 1) process.ResetForTests();
 }
 
 void TestWorld::Build(const std::function<void(engine::World&)>& build) {

@@ -1,5 +1,6 @@
 // TestWorld: a headless world stepped frame by frame on a fixed 1/60 s step, for tests.
-// Owns the world; resets the process-wide application settings around each test.
+// Owns the world and makes the run headless; the test's last world puts the process-wide state
+// (ProcessServices) back as the process started when it goes.
 #pragma once
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "engine/ui/UiBuilder.h"
 
 UiTestScene::UiTestScene(int w, int h, float match) {
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     engine::Screen::SetSize(w, h);
     ui_ = std::make_unique<engine::UiSystem>(tw_.world());
     canvas_ = engine::UiBuilder::CreateCanvas(tw_.world(), "Canvas", {1080.0f, 1920.0f}, match);
@@ -15,7 +15,7 @@ UiTestScene::UiTestScene(int w, int h, float match) {
 UiTestScene::~UiTestScene() {
     tw_.world().Clear();
     ui_.reset();
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     engine::Screen::SetSize(1080, 1920);
 }
 

@@ -45,13 +45,13 @@ inline std::shared_ptr<engine::AudioClip> Tone(double seconds = 0.5) {
     return engine::AudioClip::FromFloats("tone", samples, 1, 8000);
 }
 
-// Resets the process-wide state the interface touches, before and after each test.
+// Resets the class-level state the interface touches, before and after each test; the rest of the
+// engine's process-wide state is put back by the test's last TestWorld as it goes.
 inline void ResetGlobals() {
-    engine::AudioDevice::ResetForTests();
     AudioManager::ResetForTests();
     engine::Haptics::ResetCount();
     engine::Haptics::SetBackend(nullptr);
-    engine::Input::ResetForTests();
+    engine::Input::Reset();
     UiHoverListener::ResetForTests();
     engine::Time::SetTimeScale(1.0f);
 }

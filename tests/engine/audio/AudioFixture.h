@@ -18,8 +18,8 @@
 namespace audiotest {
 
 // For tests that listen to the mix: it needs OpenAL Soft's loopback device.
-#define GP_SKIP_WITHOUT_OFFLINE_MIXER()                                                               \
-    if (!engine::AudioDevice::HasOfflineMixer())                                                      \
+#define GP_SKIP_WITHOUT_OFFLINE_MIXER()          \
+    if (!engine::AudioDevice::HasOfflineMixer()) \
     GTEST_SKIP() << "this OpenAL has no loopback device to mix on (the browser's OpenAL over Web Audio)"
 
 // A sine tone of the given length; its frames are exact whole numbers of samples.
@@ -36,11 +36,8 @@ inline std::shared_ptr<engine::AudioClip> Tone(double seconds, int sampleRate = 
 
 class AudioFixture : public ::testing::Test {
 protected:
-    AudioFixture() { engine::AudioDevice::ResetForTests(); }
-    ~AudioFixture() override {
-        tw.world().Clear();
-        engine::AudioDevice::ResetForTests();
-    }
+    // The sound output starts closed and is put back by the TestWorld as it goes.
+    ~AudioFixture() override { tw.world().Clear(); }
 
     engine::AudioDevice& Device() { return engine::AudioDevice::Shared(); }
 

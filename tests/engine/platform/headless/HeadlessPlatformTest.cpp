@@ -8,12 +8,13 @@
 
 #include "engine/Application.h"
 #include "engine/Screen.h"
+#include "engine/Services.h"
 #include "engine/render/RenderBackend.h"
 
 namespace {
 
 TEST(PlatformTest, HeadlessRunsWithoutWindowOrGpu) {
-    engine::Application::ResetForTests();
+    engine::ProcessServices::Get().ResetForTests();
     engine::PlatformOptions options;
     options.headless = true;
     options.width = 720;
@@ -31,7 +32,7 @@ TEST(PlatformTest, HeadlessRunsWithoutWindowOrGpu) {
     // Every frame is the fixed step long, however long it really took.
     EXPECT_DOUBLE_EQ(platform->FrameSeconds(), 1.0 / 60.0);
     EXPECT_TRUE(engine::Application::IsHeadless());
-    engine::Application::ResetForTests();
+    engine::ProcessServices::Get().ResetForTests();
     engine::Screen::SetSize(1080, 1920);
 }
 

@@ -30,7 +30,7 @@ struct FocusProbe : engine::ComponentOf<FocusProbe> {
 class SdlPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::ResetForTests();
+        Input::Reset();
         engine::PlatformOptions options;
         options.width = 400;
         options.height = 800;
@@ -39,7 +39,7 @@ protected:
         if (!platform.Open(options, true, error)) GTEST_SKIP() << "SDL offscreen video unavailable: " << error;
     }
     void TearDown() override {
-        Input::ResetForTests();
+        Input::Reset();
         engine::Screen::SetSize(1080, 1920);
     }
     void Send(const SDL_Event& e) {
