@@ -1,5 +1,5 @@
 # The README's commands: `make play` and `make test`, and their friends.
-.PHONY: play test build release debug bench soak fuzz balance deps game-deps clean
+.PHONY: play test build release debug bench soak fuzz balance deps game-deps clean web web-serve web-test
 
 ASAN_OPTIONS ?= detect_leaks=1
 export ASAN_OPTIONS
@@ -29,6 +29,7 @@ play: game-deps
 test: release debug
 	ctest --preset release
 	ctest --preset debug
+	@$(MAKE) --no-print-directory web-test
 
 # One table of whole-game figures; BENCH_MICRO=1 adds the engine's micro-benchmarks.
 bench: release
@@ -58,6 +59,29 @@ fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 	@fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+# The game for browsers in build/web/ (page, .js, .wasm, data, manifest, icons, service worker).
+# SDL2 and sqlite3.c are built from Debian's sources once per machine, in ~/.cache/gondola/web.
+web:
+	@scripts/install-deps web
+	@scripts/web-deps >/dev/null
+	cmake --preset web >/dev/null
+	cmake --build --preset web --target web
+
+# Serves build/web/ on 127.0.0.1:8080; WEB_HOST=0.0.0.0 opens it to a phone on the same network.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+web-serve: web
+	scripts/web-serve --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The engine's and game's unit tests under Node, the Node bot against the desktop's summary line,
+# and the page in Chromium (part of `make test`).
+web-test: release
+	@scripts/install-deps web
+	@scripts/web-deps >/dev/null
+	cmake --preset web >/dev/null
+	cmake --build --preset web
+	ctest --preset web
 
 clean:
 	rm -rf build

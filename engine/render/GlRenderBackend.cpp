@@ -677,7 +677,13 @@ void GlRenderBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         resolved_ = true;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser glGetError makes the page wait until the GPU process has drawn the whole frame;
+    // asked every frame it serialises the two. The browser reports GL errors in its console itself.
+    const GLenum error = GL_NO_ERROR;
+#else
     const GLenum error = glGetError();
+#endif
     if (error != GL_NO_ERROR && !reportedError_) {
         reportedError_ = true;
         char code[16];
