@@ -13,6 +13,7 @@
 #include "content/Sounds.h"
 #include "engine/Quat.h"
 #include "game/Level.h"
+#include "game/Painter.h"
 
 namespace {
 const engine::Color kPavement = engine::Color::Hex(0xc9c4ba);

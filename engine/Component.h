@@ -48,8 +48,12 @@ public:
     void SetEnabled(bool enabled);
     bool IsLive() const;
 
-    template <class T>
-    T* GetComponent() const;
+    // Needs the whole Node where it is called (engine/Node.h); N only defers that to the call.
+    template <class T, class N = Node>
+    T* GetComponent() const {
+        const N* node = node_;
+        return node ? node->template GetComponent<T>() : nullptr;
+    }
 
     // Frame routines run on this component; they halt when its node is deactivated or destroyed.
     RoutineHandle StartRoutine(Routine routine);
@@ -102,6 +106,3 @@ public:
 std::string ShortTypeName(const std::type_info& type);
 
 }  // namespace engine
-
-// Node completes the picture (and defines Component::GetComponent).
-#include "engine/Node.h"

@@ -14,6 +14,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -123,7 +124,10 @@ public:
         return nullptr;
     }
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    Component* ComponentAt(int index) const { return components_[index].get(); }
+    Component* ComponentAt(int index) const {
+        if (!GP_CHECK(index >= 0 && index < ComponentCount())) return nullptr;
+        return components_[static_cast<std::size_t>(index)].get();
+    }
 
     bool SurvivesSceneLoad() const { return survivesSceneLoad_; }
 
@@ -151,10 +155,5 @@ private:
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
 };
-
-template <class T>
-T* Component::GetComponent() const {
-    return node_ ? node_->GetComponent<T>() : nullptr;
-}
 
 }  // namespace engine

@@ -87,7 +87,10 @@ public:
     void SurviveSceneLoads(Node* node);  // moves it to the roots and keeps it across scene loads
 
     int RootCount() const { return static_cast<int>(roots_.size()); }
-    Node* Root(int index) const { return roots_[index].get(); }
+    Node* Root(int index) const {
+        if (!GP_CHECK(index >= 0 && index < RootCount())) return nullptr;
+        return roots_[static_cast<std::size_t>(index)].get();
+    }
     Node* Find(std::string_view path) const;        // "Canvas/HUD/btn_pause" from a root
     Node* FindByName(std::string_view name) const;  // first node of that name, depth first
     template <class T>

@@ -190,9 +190,7 @@ private:
     std::vector<PaintSection> paintProgress;
 };
 
-// The painter's handlers take the level's section type, and the level's painter loop needs the painter:
-// the painter's header comes after the level's class.
-#include "game/Painter.h"
+// The painter loop needs the whole painter: a caller includes game/Painter.h (which includes this header).
 
 template <class F, class P>
 void Level::ForEachPainter(F&& action) {

@@ -3,6 +3,7 @@
 
 #include "engine/FrameClock.h"
 #include "engine/Input.h"
+#include "engine/Node.h"
 #include "engine/Scalar.h"
 #include "engine/Vector.h"
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Vector.h"
 #include "engine/ui/Canvas.h"

@@ -1,5 +1,6 @@
 // MeshRenderer: own and shared material slots, registration with the renderer, scene-dump fields.
 #include "engine/render/MeshRenderer.h"
+#include "engine/Node.h"
 
 #include <nlohmann/json.hpp>
 

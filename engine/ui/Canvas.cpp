@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasScaling.h"
 #include "engine/ui/UiRect.h"

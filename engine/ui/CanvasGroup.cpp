@@ -1,5 +1,6 @@
 // CanvasGroup: combined alpha, interaction and pointer flags of a subtree.
 #include "engine/ui/CanvasGroup.h"
+#include "engine/Node.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Node.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Node.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/UiRect.h"
@@ -68,7 +69,6 @@ void LayoutGroup::ApplyLayout() {
     std::array<UiRect*, kMaxChildren> children;
     const int n = Collect(node, children);
     if (n == 0) return;
-    if (reverse_) std::reverse(children.begin(), children.begin() + n);
 
     const engine::Rect ownRect = own->Rect();
     const glm::vec2 size = ownRect.Size();

@@ -32,8 +32,6 @@ public:
     void SetChildForceExpandWidth(bool v) { expandWidth_ = v; }
     bool ChildForceExpandHeight() const { return expandHeight_; }
     void SetChildForceExpandHeight(bool v) { expandHeight_ = v; }
-    bool ReverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool v) { reverse_ = v; }
 
     bool IsVertical() const { return vertical_; }
     // Places the children now; the layout pass calls it every frame.
@@ -58,7 +56,6 @@ private:
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     bool controlWidth_ = false, controlHeight_ = false;
     bool expandWidth_ = false, expandHeight_ = false;
-    bool reverse_ = false;
     bool vertical_ = false;
 };
 

@@ -168,3 +168,26 @@ TEST(WorldTest, EulerAnglesFollowTheEngineConventions) {
     EXPECT_NEAR(e.y, 200, 1e-3);
     EXPECT_NEAR(e.z, 30, 1e-3);
 }
+
+// Indexes past the end are our own bug: a debug build stops there, a release build reports the broken
+// check and hands back nothing instead of reading past the list.
+TEST(WorldTest, IndexesOutsideTheListsAreCaught) {
+    TestWorld tw;
+    Node* node = tw->CreateNode("one");
+    node->AddComponent<Platform>();
+    ASSERT_EQ(node->ComponentAt(0), node->GetComponent<Platform>());
+    ASSERT_EQ(tw->Root(0), node);
+#ifdef NDEBUG
+    engine::LogCapture capture;
+    EXPECT_EQ(node->ComponentAt(1), nullptr);
+    EXPECT_EQ(node->ComponentAt(-1), nullptr);
+    EXPECT_EQ(tw->Root(tw->RootCount()), nullptr);
+    const auto errors = capture.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("index >= 0 && index < ComponentCount() does not hold"), std::string::npos);
+    EXPECT_NE(errors[2].find("index >= 0 && index < RootCount() does not hold"), std::string::npos);
+#else
+    EXPECT_DEATH(node->ComponentAt(1), "index >= 0 && index < ComponentCount\\(\\) does not hold");
+    EXPECT_DEATH(tw->Root(-1), "index >= 0 && index < RootCount\\(\\) does not hold");
+#endif
+}
