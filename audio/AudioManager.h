@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "kit/DisplayWithoutEdit.h"
 
 class AudioManager : public engine::ComponentOf<AudioManager> {
 public:
@@ -88,6 +89,6 @@ private:
     bool fadeOut = false;
     std::string fadeInUsedString;
     std::string fadeOutUsedString;
-    float musicVolumeFactor = 1.0f;
-    float sfxVolumeFactor = 1.0f;
+    DisplayWithoutEdit<float> musicVolumeFactor = 1.0f;  // kept up to date by SetMusicVolume
+    DisplayWithoutEdit<float> sfxVolumeFactor = 1.0f;    // kept up to date by SetSfxVolume
 };

@@ -11,8 +11,6 @@ public:
     // A fixed step in seconds makes every frame last exactly that long; 0 means measured real time.
     void SetFixedStep(double seconds) { fixedStep_ = seconds; }
     double FixedStep() const { return fixedStep_; }
-    // Longest frame the game sees: a hitch must not make things jump (seconds).
-    void SetMaximumDelta(double seconds) { maximumDelta_ = seconds; }
 
     // Starts a new frame that lasted realSeconds (ignored with a fixed step).
     void Advance(double realSeconds);
@@ -31,7 +29,8 @@ public:
 
 private:
     double fixedStep_ = 0.0;
-    double maximumDelta_ = 1.0 / 3.0;
+    // Longest frame the game sees: a hitch must not make things jump (seconds).
+    static constexpr double maximumDelta_ = 1.0 / 3.0;
     double delta_ = 0.0;
     double unscaledDelta_ = 0.0;
     double smoothDelta_ = 1.0 / 60.0;

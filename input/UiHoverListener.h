@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "kit/DisplayWithoutEdit.h"
 
 class UiHoverListener : public engine::ComponentOf<UiHoverListener> {
 public:
@@ -16,8 +17,9 @@ public:
     void OnApplicationFocus(bool focused) override;
     void Describe(nlohmann::json& out) const override;
 
-    bool debugIsUIOverride = false;
-    bool debugIsPointerInScreen = false;
+    // Copies of the last answers, for looking at in a dump.
+    DisplayWithoutEdit<bool> debugIsUIOverride = false;
+    DisplayWithoutEdit<bool> debugIsPointerInScreen = false;
 
     static void ResetForTests();
 

@@ -12,7 +12,6 @@ float AnimationState::NormalizedTime() const {
 }
 
 engine::WrapMode AnimationState::EffectiveWrapMode() const {
-    if (wrapMode_ != engine::WrapMode::Default) return wrapMode_;
     return clip_ ? clip_->WrapMode() : engine::WrapMode::Once;
 }
 

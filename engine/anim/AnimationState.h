@@ -26,12 +26,8 @@ public:
     float Time() const { return time_; }
     void SetTime(float seconds) { time_ = seconds; }
     float NormalizedTime() const;  // Time / Length; 0 for an empty clip
-    void SetNormalizedTime(float t) { time_ = t * Length(); }
 
-    // Default follows the clip's own wrap mode.
-    engine::WrapMode WrapMode() const { return wrapMode_; }
-    void SetWrapMode(engine::WrapMode mode) { wrapMode_ = mode; }
-    engine::WrapMode EffectiveWrapMode() const;
+    engine::WrapMode EffectiveWrapMode() const;  // the clip's own; Once without a clip
 
     bool Enabled() const { return playing_; }  // true while the state plays
 
@@ -42,7 +38,6 @@ private:
     std::shared_ptr<const AnimationClip> clip_;
     float speed_ = 1.0f;
     float time_ = 0.0f;
-    engine::WrapMode wrapMode_ = engine::WrapMode::Default;
     bool playing_ = false;
     std::uint64_t startFrame_ = 0;  // the frame the play began in: it does not advance in that frame
 };

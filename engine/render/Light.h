@@ -29,7 +29,6 @@ public:
     ~Light() override;
 
     const Color& LightColor() const { return color_; }
-    void SetLightColor(const Color& c) { color_ = c; }
     float Intensity() const { return intensity_; }
     void SetIntensity(float v) { intensity_ = v < 0.0f ? 0.0f : v; }
     const Color& AmbientSky() const { return ambientSky_; }

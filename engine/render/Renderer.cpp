@@ -127,10 +127,6 @@ void Renderer::OnEndOfFrame(World& world) {
     if (frameOpen_) {
         DrawQueuedUi();
         if (!countOnly_) backend_->EndFrame();
-        if (!capturePath_.empty()) {
-            SaveScreenshot(capturePath_);
-            capturePath_.clear();
-        }
     }
     frameOpen_ = false;
     latestUiQueued_ = uiQueued_;

@@ -56,8 +56,6 @@ public:
     bool SaveScreenshot(const std::string& path);
     // Reads the frame just drawn (before the platform presents) into memory.
     bool ReadFrame(Image& out);
-    // Writes the next finished frame as PNG, at its end (for in-game use, such as a debug key).
-    void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
     // Draws the world as it stands now, outside the frame loop (a screenshot before any frame).
     void RenderNow(World& world);
 
@@ -111,7 +109,6 @@ private:
     bool frameOpen_ = false;
     bool countOnly_ = false;
     int latestUiQueued_ = 0;  // interface lists the latest frame submitted
-    std::string capturePath_;
 
     // Per-frame scratch, kept between frames so a steady frame allocates nothing.
     std::vector<Camera*> cameras_;

@@ -17,7 +17,6 @@ Selectable::Selectable(const Selectable& other)
       PointerEnterListener(other),
       PointerExitListener(other),
       interactable_(other.interactable_),
-      transition_(other.transition_),
       colors_(other.colors_),
       targetGraphic_(other.targetGraphic_) {}
 
@@ -58,7 +57,7 @@ Color Selectable::StateColor(State s) const {
 
 void Selectable::UpdateTransition(float dt, bool groupsAllow, bool instant) {
     Graphic* target = targetGraphic_.Get();
-    if (!target || transition_ != Transition::ColorTint) return;
+    if (!target) return;
     const Color wanted = StateColor(StateGiven(groupsAllow));
     if (!tintKnown_ || instant || colors_.fadeDuration <= 0.0f) {
         fadeFrom_ = fadeTo_ = wanted;
@@ -94,7 +93,7 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     pressCount_ = hoverCount_ = 0;
     tintKnown_ = false;
-    if (Graphic* target = targetGraphic_.Get(); target && transition_ == Transition::ColorTint)
+    if (Graphic* target = targetGraphic_.Get())
         target->SetTint(Color::White());
 }
 

@@ -29,7 +29,6 @@ class Selectable : public Component,
                    public PointerExitListener {
 public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
-    enum class Transition { None, ColorTint };
 
     Selectable() = default;
     Selectable(const Selectable& other);
@@ -41,8 +40,6 @@ public:
 
     Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
     void SetTargetGraphic(Graphic* g);
-    Transition GetTransition() const { return transition_; }
-    void SetTransition(Transition t) { transition_ = t; }
     const ColorBlock& Colors() const { return colors_; }
     void SetColors(const ColorBlock& c) { colors_ = c; }
 
@@ -70,7 +67,6 @@ private:
     Color StateColor(State s) const;
 
     bool interactable_ = true;
-    Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
     Ref<Graphic> targetGraphic_;
     int pressCount_ = 0;  // pointers holding it down

@@ -36,8 +36,6 @@ public:
     void SetBold(bool v) { bold_ = v; }
     HorizontalWrapMode HorizontalOverflow() const { return wrap_; }
     void SetHorizontalOverflow(HorizontalWrapMode m) { wrap_ = m; }
-    float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float v) { lineSpacing_ = v; }
     // Best fit (off by default): the largest size from min to max that fits the rectangle.
     bool ResizeTextForBestFit() const { return bestFit_; }
     void SetResizeTextForBestFit(bool v) { bestFit_ = v; }
@@ -75,7 +73,7 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool bold_ = false;
     HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
-    float lineSpacing_ = 1.0f;
+    static constexpr float lineSpacing_ = 1.0f;  // lines one line height apart
     bool bestFit_ = false;
     float minSize_ = 10.0f;
     float maxSize_ = 40.0f;

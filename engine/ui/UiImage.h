@@ -32,8 +32,6 @@ public:
     void SetFillOrigin(int origin) { fillOrigin_ = origin == 0 ? 0 : 1; }
     bool PreserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool v) { preserveAspect_ = v; }
-    bool FillCenter() const { return fillCenter_; }
-    void SetFillCenter(bool v) { fillCenter_ = v; }
     // Thins (> 1) or thickens (< 1) nine-slice borders: a rounded panel's corner radius is the
     // sprite's border divided by this.
     float PixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
@@ -54,7 +52,6 @@ private:
     engine::FillMethod fillMethod_ = engine::FillMethod::Horizontal;
     int fillOrigin_ = 0;
     bool preserveAspect_ = false;
-    bool fillCenter_ = true;
     float pixelsPerUnitMultiplier_ = 1.0f;
 };
 
