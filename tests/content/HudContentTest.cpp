@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "HudFixture.h"
 #include "content/LoadingCover.h"
 #include "content/Sounds.h"
 #include "engine/Screen.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "support/OffscreenGl.h"
 #include "ui/FadeOutEffect.h"
+#include "ui/HudFixture.h"
 #include "ui/PopIn.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The city round the plot: it keeps clear of the building and of the camera's view of it, it shows
 // behind the building from the game's camera, the distance fades into haze, and it costs only a
-// couple of draw calls. With GP_SCENERY_SHOT set to a folder, it also draws the game's view offscreen
-// and writes PNGs there for looking at.
+// couple of draw calls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,52 +169,6 @@ TEST_F(SceneryTest, AddsOnlyAFewDrawCallsAndLittleFrameWork) {
             << stats[1].sceneDrawCalls;
         EXPECT_LE(stats[1].vertices - stats[0].vertices, engine::Renderer::batchVertexLimit) << "building " << building;
         EXPECT_GT(stats[1].triangles - stats[0].triangles, 5000) << "building " << building;
-    }
-}
-
-// Pictures of the game's view for a person to look at: GP_SCENERY_SHOT=/some/folder.
-TEST_F(SceneryTest, Screenshots) {
-    const char* folder = std::getenv("GP_SCENERY_SHOT");
-    if (!folder || !*folder) GTEST_SKIP() << "set GP_SCENERY_SHOT to a folder to draw the pictures";
-    struct Shot {
-        int building;
-        float height;
-        int width, height_px;
-        const char* name;
-        bool plan = false;  // straight down from above the plot instead of the game's view
-    };
-    const Shot shots[] = {{1, 0.0f, 540, 960, "scenery-low.png"},
-                          {1, 1.0f, 540, 960, "scenery-high.png"},
-                          {4, 1.0f, 540, 960, "scenery-tower.png"},
-                          {2, 0.6f, 1280, 720, "scenery-wide.png"},
-                          {2, 0.6f, 720, 720, "scenery-plan.png", true}};
-    for (const Shot& s : shots) {
-        TestWorld w;
-        engine::PlatformOptions options;
-        options.headless = true;
-        options.needPixels = true;
-        options.width = s.width;
-        options.height = s.height_px;
-        auto platform = std::make_unique<engine::SdlPlatform>();
-        std::string error;
-        if (!platform->Open(options, true, error)) GTEST_SKIP() << "no GL context offscreen: " << error;
-        auto backend = platform->CreateRenderBackend();
-        if (!backend->DrawsPixels()) GTEST_SKIP() << "the GL backend could not start";
-        engine::Renderer renderer(std::move(backend));
-        w->AddSystem(platform.get());
-        w->AddSystem(&renderer);
-        w.Build([&](engine::World& world) {
-            engine::Camera* camera = BuildSceneryPreviewScene(world, s.building, s.height);
-            if (s.plan) {
-                camera->GetNode()->SetPosition({0.0f, 70.0f, 0.0f});
-                camera->GetNode()->SetRotation(engine::Quat::Euler({90.0f, -45.0f, 0.0f}));
-            }
-        });
-        w.Step(90);
-        EXPECT_TRUE(renderer.SaveScreenshot(std::string(folder) + "/" + s.name));
-        w->RemoveSystem(&renderer);
-        w->RemoveSystem(platform.get());
-        w->Clear();
     }
 }
 
