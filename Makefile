@@ -1,5 +1,5 @@
 # The README's commands: `make play` and `make test`, and their friends.
-.PHONY: play test build release debug bench soak fuzz balance deps game-deps clean web web-serve web-test
+.PHONY: play test build release debug clang lint bench soak fuzz balance deps game-deps clean web web-serve web-test
 
 ASAN_OPTIONS ?= detect_leaks=1
 export ASAN_OPTIONS
@@ -26,7 +26,19 @@ play: game-deps
 	cmake --build --preset release --target gondola
 	build/release/gondola
 
-test: release debug
+# The release tree again with clang: both compilers build the tree without a warning.
+clang: deps
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang
+
+# Includes point down the library order, the tree is formatted, clang-tidy finds nothing (its clean
+# results are cached in ~/.cache/gondola/tidy, so an unchanged file is not checked twice).
+lint: clang
+	scripts/check-layers
+	scripts/check-format
+	scripts/tidy build/clang
+
+test: release debug lint
 	ctest --preset release
 	ctest --preset debug
 	@$(MAKE) --no-print-directory web-test

@@ -34,6 +34,7 @@ public:
           isLooping(other.isLooping),
           playOnAwake(other.playOnAwake) {}
     AudioFile& operator=(const AudioFile& other) {
+        if (this == &other) return *this;
         audioName = other.audioName;
         audioClip = other.audioClip;
         volume = other.volume;

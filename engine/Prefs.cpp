@@ -2,7 +2,9 @@
 #include "engine/Prefs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -110,7 +112,9 @@ void Prefs::SetInt(std::string_view key, int value) {
 void Prefs::SetFloat(std::string_view key, float value) {
     const Slot* old = Find(key);
     // Compared bit for bit: -0 differs from 0, and a stored NaN equals itself.
-    if (old && old->type == Type::Float && std::memcmp(&old->floatValue, &value, sizeof value) == 0) return;
+    if (old && old->type == Type::Float &&
+        std::bit_cast<std::uint32_t>(old->floatValue) == std::bit_cast<std::uint32_t>(value))
+        return;
     Slot& slot = Prepare(key, Type::Float);
     slot.floatValue = value;
     slot.intValue = 0;

@@ -18,6 +18,7 @@ class Object {
 public:
     Object() : anchor_(std::make_shared<detail::Anchor>()) {}
     Object(const Object&) : Object() {}  // a copy is a new object with its own identity
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): nothing is copied, identity stays
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { anchor_->alive = false; }
 

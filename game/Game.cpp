@@ -149,9 +149,12 @@ void Game::SetStateAction(State state, std::string log, bool asError) {
 
 void Game::AddStateAction(State state, engine::Action action) { Append(state, ActionTimed{{}, {}, std::move(action)}); }
 
+// The analyser loses the std::function's heap copy inside the list (a known false report).
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 void Game::AddStateAction(State state, std::string log, bool asError) {
     Append(state, ActionTimed{{}, {}, LogAction(std::move(log), asError)});
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 void Game::RemoveStateAction(State state, const engine::Action& action) {
     Game* hub = Hub();

@@ -132,7 +132,7 @@ std::string TimerStrings::GetTimerTo(nanoseconds duration, bool withSign, TimerF
     constexpr std::uint64_t second = 1'000'000'000, minute = 60 * second, hour = 60 * minute, day = 24 * hour;
 
     const std::int64_t wholeSeconds = ns / static_cast<std::int64_t>(second);
-    const std::string sign = withSign && wholeSeconds >= 0 ? "- " : "";
+    std::string sign = withSign && wholeSeconds >= 0 ? "- " : "";
 
     // Which units show is decided on the totals rounded down, so any time in the past, however short,
     // has a day total of -1 or less: it reads in days and hours ("0D : 0H"). The numbers shown are

@@ -128,9 +128,9 @@ private:
     // Goal bar.
     void GoalBarUpdate(int o, int n);
     static void AdvanceBar(InstantiatedCoroutine& co, std::deque<engine::Action>& queue, float a,
-                           engine::Ref<engine::UiImage> filler, engine::Action setText);
+                           const engine::Ref<engine::UiImage>& filler, const engine::Action& setText);
     static void RunBarStep(InstantiatedCoroutine& co, std::deque<engine::Action>& queue, float a,
-                           engine::Ref<engine::UiImage> filler, engine::Action setText);
+                           const engine::Ref<engine::UiImage>& filler, const engine::Action& setText);
 
     // Flow.
     void ReloadScene();

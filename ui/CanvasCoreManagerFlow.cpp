@@ -34,7 +34,7 @@ void CanvasCoreManager::GoalBarUpdate(int, int n) {
 }
 
 void CanvasCoreManager::AdvanceBar(InstantiatedCoroutine& co, std::deque<engine::Action>& queue, float a,
-                                   engine::Ref<engine::UiImage> filler, engine::Action setText) {
+                                   const engine::Ref<engine::UiImage>& filler, const engine::Action& setText) {
     queue.push_back([&co, &queue, a, filler, setText] { RunBarStep(co, queue, a, filler, setText); });
     if (!co.IsPlaying()) {
         engine::Action step = std::move(queue.front());
@@ -44,7 +44,7 @@ void CanvasCoreManager::AdvanceBar(InstantiatedCoroutine& co, std::deque<engine:
 }
 
 void CanvasCoreManager::RunBarStep(InstantiatedCoroutine& co, std::deque<engine::Action>& queue, float a,
-                                   engine::Ref<engine::UiImage> filler, engine::Action setText) {
+                                   const engine::Ref<engine::UiImage>& filler, const engine::Action& setText) {
     if (a <= 0.0f) {
         // Empties at once; a step waiting behind this one starts with the next request.
         if (filler) filler->SetFillAmount(0.0f);
@@ -59,7 +59,7 @@ void CanvasCoreManager::RunBarStep(InstantiatedCoroutine& co, std::deque<engine:
                 image->SetFillAmount(start + (a - start) * engine::Scalar::Clamp01(t));
             if (setText) setText();
         },
-        [&co, &queue] {
+        [&queue] {
             if (queue.empty()) return;
             engine::Action next = std::move(queue.front());
             queue.pop_front();

@@ -80,7 +80,7 @@ void LoadingdAnimationManager::_StartLoading(engine::Action action) {
             ScaleToward(baloon.Get(), {1.0f, 1.0f, 0.0f}, k);
             TintToward(i.Get(), a, k);
         },
-        [action] {
+        [action = std::move(action)] {
             if (action) action();
         },
         false);
@@ -97,7 +97,7 @@ void LoadingdAnimationManager::_CloseLoading(engine::Action action) {
             MoveToward(c_Dx.Get(), {0.0f, 0.0f}, k);
             TintToward(i.Get(), b, k);
         },
-        [action] {
+        [action = std::move(action)] {
             if (action) action();
         },
         false);

@@ -19,6 +19,8 @@
 namespace engine {
 namespace {
 
+// GL takes buffer offsets as pointers.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 std::string GlString(GLenum name) {

@@ -93,8 +93,7 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     pressCount_ = hoverCount_ = 0;
     tintKnown_ = false;
-    if (Graphic* target = targetGraphic_.Get())
-        target->SetTint(Color::White());
+    if (Graphic* target = targetGraphic_.Get()) target->SetTint(Color::White());
 }
 
 void Selectable::DeclareRefs(const RefRemap& remap) { remap(targetGraphic_); }

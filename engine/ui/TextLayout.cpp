@@ -79,10 +79,9 @@ void BreakLines(std::string_view text, Font& font, float size, float wrapWidth, 
             if (!lineHasContent || pen + kern + advance > limit) {
                 if (lineHasContent) lines.push_back({lineBegin, start, content});
                 lineBegin = start;
-                pen = content = 0.0f;
+                pen = 0.0f;  // content and lineHasContent are set for the glyph below
                 prev = nullptr;
                 kern = 0.0f;
-                lineHasContent = false;
                 breakAt = std::string_view::npos;
             }
         }

@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 
 namespace {
-std::optional<std::string> ParseArgs(std::vector<std::string> args, CommandLine& out) {
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, CommandLine& out) {
     return CommandLine::Parse(args, out);
 }
 }  // namespace

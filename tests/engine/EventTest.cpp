@@ -43,7 +43,7 @@ TEST(EventTest, CallsInSubscriptionOrderAndRemovesMemberDelegatesByIdentity) {
 TEST(EventTest, LambdaEqualsOnlyItsCopies) {
     int calls = 0;
     Delegate<void()> first = [&] { calls++; };
-    Delegate<void()> copy = first;
+    Delegate<void()> copy = first;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the subject
     Delegate<void()> same = [&] { calls++; };
     Event<> e;
     e += first;

@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -169,7 +171,7 @@ void ExpectCase(const Prefs& prefs, const ValueCase& c) {
     const std::string stringRead = prefs.GetString(c.key, "default");
     EXPECT_EQ(c.type == Prefs::Type::Int ? c.intValue : -77, intRead);
     if (c.type == Prefs::Type::Float) {
-        EXPECT_EQ(0, std::memcmp(&c.floatValue, &floatRead, sizeof floatRead)) << floatRead;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(c.floatValue), std::bit_cast<std::uint32_t>(floatRead)) << floatRead;
     } else {
         EXPECT_EQ(-7.5f, floatRead);
     }

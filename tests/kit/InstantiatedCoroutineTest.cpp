@@ -33,10 +33,10 @@ protected:
         lastFrame = Frame();
         trace += " " + what;
     }
-    InstantiatedCoroutine::StepFunction Steps(std::string label = "") {
+    InstantiatedCoroutine::StepFunction Steps(const std::string& label = "") {
         return [this, label](float t) { Record(label + fmt::format("{:g}", t)); };
     }
-    engine::Action Done(std::string label = "cb") {
+    engine::Action Done(const std::string& label = "cb") {
         return [this, label] { Record(label); };
     }
     // Steps frames, marking frames without events as well.

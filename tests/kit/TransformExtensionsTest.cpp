@@ -458,7 +458,7 @@ protected:
 TEST_F(Lookups, FilterRulePerOperation) {
     using TE = TransformExtensions;
     using GE = GameObjectExtensions;
-    auto reject = [](std::string id) { return [id](Tag* t) { return t->id != id; }; };
+    auto reject = [](const std::string& id) { return [id](Tag* t) { return t->id != id; }; };
     struct Case {
         const char* name;
         std::string got;
