@@ -513,7 +513,7 @@ int main(int argc, char** argv) {
     const std::string offscreen = "SDL_VIDEODRIVER=offscreen";
     bool failed = false;
     double lastPhaseStartUs = 0;
-    auto phase = [&](const char* name, std::vector<std::string> env = {}) {
+    auto phase = [&](const char* name, const std::vector<std::string>& env = {}) {
         ChildResult r = Run({self, "--phase", name, FreshDir(root, name)}, env);
         lastPhaseStartUs = r.startUs;
         if (r.status != 0) {
@@ -523,7 +523,7 @@ int main(int argc, char** argv) {
         }
         return Values(r.out);
     };
-    auto game = [&](std::vector<std::string> extra, std::vector<std::string> env, const char* dirName) {
+    auto game = [&](std::vector<std::string> extra, const std::vector<std::string>& env, const char* dirName) {
         std::vector<std::string> cmd = {gondola, "--data-dir", FreshDir(root, dirName)};
         cmd.insert(cmd.end(), extra.begin(), extra.end());
         ChildResult r = Run(cmd, env);

@@ -14,7 +14,7 @@ const Assets* current = nullptr;
 }  // namespace
 
 std::string Assets::DataFolderOf(const std::string& programFolder) {
-    const std::string beside = Files::JoinPath(programFolder, "data");
+    std::string beside = Files::JoinPath(programFolder, "data");
     if (Files::IsDirectory(beside)) return beside;
 #ifdef GP_BUILD_DATA_DIR
     return GP_BUILD_DATA_DIR;

@@ -590,7 +590,7 @@ bool SqliteStorage::ReadOnlyLoad(const std::string& filePath, std::vector<PrefsE
 }
 
 std::string SqliteStorage::MoveAside(const std::string& filePath, std::string_view label, std::string& error) {
-    const std::string asidePath = FreeNameBeside(filePath, label);
+    std::string asidePath = FreeNameBeside(filePath, label);
     if (std::rename(filePath.c_str(), asidePath.c_str()) != 0) {
         error = std::strerror(errno);
         return {};
@@ -651,7 +651,7 @@ std::string SqliteStorage::KeepCopy(std::string_view label, std::string& error) 
         error = "the store is closed";
         return {};
     }
-    const std::string copyPath = FreeNameBeside(path_, label);
+    std::string copyPath = FreeNameBeside(path_, label);
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(copyPath.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);

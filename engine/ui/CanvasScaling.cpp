@@ -21,9 +21,17 @@ float CanvasScaling::ComputeScaleFactor(glm::vec2 screen) const {
     if (screen.x <= 0 || screen.y <= 0) return 1.0f;
     const float rw = screen.x / referenceResolution_.x;
     const float rh = screen.y / referenceResolution_.y;
-    // Blends width and height matching in log space, so a screen twice as wide and half as tall cancels out.
-    const float logW = std::log2(rw), logH = std::log2(rh);
-    return std::exp2(logW + (logH - logW) * match_);
+    switch (matchMode_) {
+        case ScreenMatchMode::Expand:
+            return std::min(rw, rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(rw, rh);
+        case ScreenMatchMode::MatchWidthOrHeight:
+        default: {
+            const float logW = std::log2(rw), logH = std::log2(rh);
+            return std::exp2(logW + (logH - logW) * match_);
+        }
+    }
 }
 
 void CanvasScaling::Describe(nlohmann::json& out) const {

@@ -12,11 +12,14 @@ namespace engine {
 class CanvasScaling : public ComponentOf<CanvasScaling> {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     ScaleMode UiScaleMode() const { return scaleMode_; }
     void SetUiScaleMode(ScaleMode mode) { scaleMode_ = mode; }
     glm::vec2 ReferenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(glm::vec2 r);
+    ScreenMatchMode GetScreenMatchMode() const { return matchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; }
     float MatchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m);                // kept within 0 to 1
     float ScaleFactor() const { return scaleFactor_; }  // for ConstantPixelSize
@@ -33,6 +36,7 @@ public:
 private:
     ScaleMode scaleMode_ = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float match_ = 0.0f;
     float scaleFactor_ = 1.0f;
     float referencePixelsPerUnit_ = 100.0f;

@@ -127,7 +127,9 @@ TEST(DataFolderTest, TheListingChangesNothing) {
         } else {
             EXPECT_NE(run.out.find(c.out + "\n"), std::string::npos) << run.out;
         }
-        if (c.status == 1) EXPECT_NE(run.err.find("cannot list the preference store"), std::string::npos) << run.err;
+        if (c.status == 1) {
+            EXPECT_NE(run.err.find("cannot list the preference store"), std::string::npos) << run.err;
+        }
         EXPECT_EQ(FilesIn(dir.Path()), before) << "the listing made or moved a file";
         EXPECT_TRUE(ReadBytes(dir.File("prefs.sqlite")) == bytes) << "the listing changed the store";
     }

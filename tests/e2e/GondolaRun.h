@@ -21,8 +21,8 @@ struct GondolaResult {
 };
 
 struct RunOptions {
-    bool ordinaryUser = false;                             // as nobody when the tests run as root
-    std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing in) the environment
+    bool ordinaryUser = false;                               // as nobody when the tests run as root
+    std::vector<std::pair<std::string, std::string>> env{};  // added to (or replacing in) the environment
 };
 
 // One run of gondola (the one built with the tests, or GP_GONDOLA's) going on in the background.

@@ -705,7 +705,7 @@ TEST(PrefsTest, AFolderNamedLikeAUriIsAPlainFolder) {
     TempDir elsewhere;
     const fs::path before = fs::current_path();
     fs::current_path(dir.Path());
-    for (const std::string folder : {std::string("file:m?mode=memory"), "file:" + elsewhere.Path() + "/x.db?"}) {
+    for (const std::string& folder : {std::string("file:m?mode=memory"), "file:" + elsewhere.Path() + "/x.db?"}) {
         SCOPED_TRACE(folder);
         fs::create_directories(folder);
         const std::string path = folder + "/prefs.db";

@@ -8,7 +8,7 @@
 #include "content/SceneryPreview.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "support/TestWorld.h"

@@ -108,8 +108,10 @@ protected:
         engine::Input::InjectTouchUp(0, at);
         tw.Step();
         EXPECT_EQ(clicks[name], 1) << "a tap at the centre of " << name;
-        for (const char* o : others)
-            if (std::string_view(o) != name) EXPECT_EQ(clicks[o], 0) << "a tap on " << name << " pressed " << o;
+        for (const char* o : others) {
+            if (std::string_view(o) == name) continue;
+            EXPECT_EQ(clicks[o], 0) << "a tap on " << name << " pressed " << o;
+        }
     }
 
     std::unique_ptr<engine::UiSystem> ui;

@@ -138,7 +138,9 @@ TEST_F(OptionsTest, OlderStoredDataIsWipedNewerOrEqualKept) {
         EXPECT_EQ(Store().HasKey("player:money"), !c.wiped);
         EXPECT_EQ(Store().HasKey("game:levelCurrent"), !c.wiped);
         EXPECT_EQ(Store().GetInt("music", -1), c.wiped ? 2 : 0);
-        if (c.wiped) EXPECT_EQ(Store().GetInt("prefs_version", -1), 5);
+        if (c.wiped) {
+            EXPECT_EQ(Store().GetInt("prefs_version", -1), 5);
+        }
         if (!c.wiped) {
             EXPECT_TRUE(log.Messages(engine::LogLevel::Info).empty() ||
                         log.Messages(engine::LogLevel::Info)[0].find("[PREFS]") == std::string::npos);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Screen.h"
+#include "engine/ui/CanvasScaling.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiRect.h"
 #include "support/UiTestHelpers.h"
@@ -63,6 +64,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScalingCase,
                                            ScreenCase{1080, 2340, 1.0f, 1.21875f},  // tall phone, match height
                                            ScreenCase{1080, 2340, 0.5f, 1.1039701f},
                                            ScreenCase{1920, 1080, 0.5f, 1.0f}));  // landscape: 16/9 x 9/16
+
+// Expand fits the whole reference design on the screen (the smaller ratio), Shrink fills the screen
+// with it (the larger); the match blend does not apply to either.
+TEST(CanvasScaling, ExpandAndShrinkTakeTheSmallerAndTheLargerRatio) {
+    using Mode = engine::CanvasScaling::ScreenMatchMode;
+    struct Case {
+        Mode mode;
+        glm::vec2 screen;
+        float scale;
+    } cases[] = {{Mode::Expand, {1080, 2340}, 1.0f},    {Mode::Shrink, {1080, 2340}, 1.21875f},
+                 {Mode::Expand, {1920, 1080}, 0.5625f}, {Mode::Shrink, {1920, 1080}, 1.7777778f},
+                 {Mode::Expand, {540, 960}, 0.5f},      {Mode::MatchWidthOrHeight, {1920, 1080}, 1.0f}};
+    for (const Case& c : cases) {
+        engine::CanvasScaling scaling;
+        scaling.SetReferenceResolution({1080, 1920});
+        scaling.SetMatchWidthOrHeight(0.5f);
+        scaling.SetScreenMatchMode(c.mode);
+        EXPECT_NEAR(scaling.ComputeScaleFactor(c.screen), c.scale, 1e-5f)
+            << static_cast<int>(c.mode) << " on " << c.screen.x << "x" << c.screen.y;
+    }
+}
 
 TEST(UiRect, KeepsAnchoredPositionWhenParentResizesAndFollowsScreenChanges) {
     UiTestScene scene(1080, 1920);
