@@ -46,7 +46,8 @@ std::string ToFixed(std::string text) {
     if (newPoint <= 0) {
         out = "0." + std::string(static_cast<std::size_t>(-newPoint), '0') + digits;
     } else {
-        out = digits.substr(0, static_cast<std::size_t>(newPoint)) + "." + digits.substr(static_cast<std::size_t>(newPoint));
+        out = digits.substr(0, static_cast<std::size_t>(newPoint)) + "." +
+              digits.substr(static_cast<std::size_t>(newPoint));
     }
     return sign + out;
 }

@@ -8,10 +8,10 @@
 // A wait begun in frame F is first checked in frame F + 1. Stopping a routine destroys its frame.
 #pragma once
 
-#include "engine/Portable.h"
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include "engine/Portable.h"
 
 namespace engine {
 

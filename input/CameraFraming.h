@@ -6,6 +6,8 @@
 // turns the camera. On the camera's node; the scene assembler sets the references.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 

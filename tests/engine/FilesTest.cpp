@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BrowserBuild.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include "support/BrowserBuild.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -82,7 +82,9 @@ TEST(NumberTextTest, ParsingFollowsFromCharsIncludingItsRangeRules) {
         {"1e-46", Ok, OutOfRange, 5},
         {"-1e-400", OutOfRange, OutOfRange, 7},
     };
-    auto outcome = [](std::errc ec) { return ec == std::errc() ? Ok : ec == std::errc::result_out_of_range ? OutOfRange : Invalid; };
+    auto outcome = [](std::errc ec) {
+        return ec == std::errc() ? Ok : ec == std::errc::result_out_of_range ? OutOfRange : Invalid;
+    };
     for (const Case& c : cases) {
         const char* end = c.text + std::strlen(c.text);
         double d = 42.0;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BrowserBuild.h"
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include "support/BrowserBuild.h"
 #ifndef __EMSCRIPTEN__
 #include <sys/mount.h>
 #endif

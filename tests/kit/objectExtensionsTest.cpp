@@ -60,11 +60,7 @@ TEST(objectExtensionsTest, ValuesAreWrittenAndReadBack) {
         {"none", std::any(), "n", std::any(), {}},
         {"null C string", std::any(static_cast<const char*>(nullptr)), "n", std::any(), {}},
         // `long`, not std::int64_t: the message names the C++ type, and int64_t is `long long` on wasm32.
-        {"long integer",
-         std::any(7L),
-         "e7",
-         std::any(std::string("7")),
-         {notSerialisable, wasNotSerialisable}},
+        {"long integer", std::any(7L), "e7", std::any(std::string("7")), {notSerialisable, wasNotSerialisable}},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
