@@ -35,7 +35,11 @@ void FollowGyroscope() {
     const bool wanted = engine::Input::Gyro().enabled;
     if (wanted == gyroListening) return;
     gyroListening = wanted;
-    EM_ASM({ if (Module.gpListenToMotion) Module.gpListenToMotion($0 != 0); }, wanted ? 1 : 0);
+    EM_ASM(
+        {
+            if (Module.gpListenToMotion) Module.gpListenToMotion($0 != 0);
+        },
+        wanted ? 1 : 0);
 }
 
 void Frame() {
@@ -56,7 +60,9 @@ void Frame() {
     // The run is over (the player cannot quit a page, but a test's frame limit can end it).
     emscripten_cancel_main_loop();
     program->Finish();
-    EM_ASM({ if (Module.gpFinished) Module.gpFinished(); });
+    EM_ASM({
+        if (Module.gpFinished) Module.gpFinished();
+    });
 }
 
 }  // namespace
@@ -68,7 +74,11 @@ EMSCRIPTEN_KEEPALIVE void gp_web_first_gesture() {
     if (touched) return;
     touched = true;
     engine::AudioDevice::Shared().OpenSpeaker();
-    engine::Haptics::SetBackend([] { EM_ASM({ if (navigator.vibrate) navigator.vibrate(12); }); });
+    engine::Haptics::SetBackend([] {
+        EM_ASM({
+            if (navigator.vibrate) navigator.vibrate(12);
+        });
+    });
 }
 
 // The safe area's insets in CSS pixels (env(safe-area-inset-*)), turned into the screen's pixels.
@@ -130,7 +140,11 @@ int main(int argc, char** argv) {
     engine::AudioDevice::Shared().OpenSilent();
     program = new Program();
     if (auto status = program->Start(std::vector<std::string>(argv + 1, argv + argc))) {
-        EM_ASM({ if (Module.gpFailed) Module.gpFailed($0); }, *status);
+        EM_ASM(
+            {
+                if (Module.gpFailed) Module.gpFailed($0);
+            },
+            *status);
         return *status;
     }
     // 0 frames a second: one frame per animation frame, paced by the browser and the display.

@@ -29,7 +29,6 @@
 namespace engine {
 namespace {
 
-
 std::uint32_t Pack(const Color& c) { return UiDrawList::Pack(c); }
 
 // The six planes of a view-projection (GL clip space), pointing inwards.

@@ -31,9 +31,7 @@ UiSystem::UiSystem(World& world) : world_(&world), events_(world) {
     world.AddSystem(this);
 }
 
-UiSystem::~UiSystem() {
-    world_->RemoveSystem(this);
-}
+UiSystem::~UiSystem() { world_->RemoveSystem(this); }
 
 UiSystem* UiSystem::Current() {
     World* world = World::Current();
