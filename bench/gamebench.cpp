@@ -700,8 +700,11 @@ int main(int argc, char** argv) {
     atMost("Peak RSS headless", Fmt("%.1f MiB", whole.maxRssKiB / 1024.0), "", whole.maxRssKiB / 1024.0, 12.0,
            "<= 12 MiB");
     const double ownMB = (get(gl, "heap_peak_bytes") + get(gl, "gpu_bytes")) / 1e6;
+    // The heap is counted through operator new: with GL it includes the driver's shader compiler
+    // (LLVM, in C++); the headless run's heap is the game's alone.
     atMost("Own memory with GL: heap peak + own GPU buffers", Fmt("%.1f MB", ownMB),
-           Fmt("heap %.1f MB", get(gl, "heap_peak_bytes") / 1e6) + Fmt(" + GPU %.1f MB", get(gl, "gpu_bytes") / 1e6),
+           Fmt("heap %.1f MB", get(gl, "heap_peak_bytes") / 1e6) + Fmt(" + GPU %.1f MB", get(gl, "gpu_bytes") / 1e6) +
+               Fmt("; game heap headless %.1f MB", get(headless, "heap_peak_bytes") / 1e6),
            ownMB, 20.0, "<= 20 MB");
     atLeast("Paced window 540x960: frames/s", Fmt("%.1f fps", get(gl, "shown_fps")), "", get(gl, "shown_fps"), 59.5,
             "60 fps held");

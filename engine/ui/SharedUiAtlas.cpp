@@ -34,6 +34,9 @@ struct Store {
         if (!keepPixels) return;
         const std::size_t bytes = static_cast<std::size_t>(atlas.width) * rows * 4;
         if (bytes <= atlas.rgba.size()) return;
+        // Room for the whole atlas at once: growing row by row would copy it again and again (and
+        // hold two copies while it does); an image that draws fills most of it anyway.
+        if (atlas.rgba.capacity() == 0) atlas.rgba.reserve(static_cast<std::size_t>(atlas.width) * atlas.height * 4);
         std::size_t i = atlas.rgba.size();
         atlas.rgba.resize(bytes);
         for (; i < bytes; i += 4) {
