@@ -38,9 +38,11 @@ lint: clang
 	scripts/check-format
 	scripts/tidy build/clang
 
+# The g++ and clang trees also play one run alike: the same scene dump and the same last picture.
 test: release debug lint
 	ctest --preset release
 	ctest --preset debug
+	scripts/compare-dumps build/release/gondola build/clang/gondola
 	@$(MAKE) --no-print-directory web-test
 
 # One table of whole-game figures; BENCH_MICRO=1 adds the engine's micro-benchmarks.
