@@ -116,6 +116,8 @@ EMSCRIPTEN_KEEPALIVE const char* gp_web_state() {
     out["frames"] = program ? program->Frames() : 0;
     out["screen"] = {engine::Screen::Width(), engine::Screen::Height()};
     out["frameWorkMs"] = tickMs;
+    const engine::AudioDevice& audio = engine::AudioDevice::Shared();
+    out["sound"] = audio.CurrentOutput() == engine::AudioDevice::Output::Speaker ? "speaker" : "silent";
     text = out.dump();
     return text.c_str();
 }

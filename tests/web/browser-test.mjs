@@ -187,9 +187,11 @@ try {
 
   // The start prompt, then a real tap on it: the game starts and sound is unlocked.
   await waitFor('the start prompt', () => log.some((m) => m.text.includes('Waiting tap to start.')), 30000);
+  check((await state(page)).sound === 'silent', 'no sound before the first touch (browsers forbid it)');
   await tap(cdp, 180, 320);
   await waitFor('the game to start', () => locate(page, 'btn_speed'), 20000);
   check(true, 'a touch on the start prompt starts the game');
+  check((await state(page)).sound === 'speaker', 'the touch started the sound (OpenAL over Web Audio)');
 
   // A tap on the building (the middle of the screen), then the speed upgrade through its button.
   await sleep(500);
@@ -238,6 +240,20 @@ try {
   goal(fps.fps >= MIN_FPS, `${fps.fps.toFixed(1)} frames a second, drawn at pixel ratio ${fps.ratio} ` +
     `(${Math.round(360 * fps.ratio)}x${Math.round(640 * fps.ratio)} pixels; the game's own work ${fps.work.toFixed(1)} ms a frame; ` +
     `software WebGL, load average ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores; goal >= ${MIN_FPS})`);
+
+  // A browser without WebGL 2 is told so instead of getting a blank page.
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await bare.goto(url, { waitUntil: 'load' });
+  const said = await bare.$eval('#status', (e) => e.textContent);
+  check(/WebGL 2/.test(said) && !(await bare.evaluate(() => !!document.querySelector('script[src="gondola.js"]'))),
+    `without WebGL 2 the page says so and loads nothing: "${said.slice(0, 60)}..."`);
+  await bare.close();
 
   // Whatever changed since is written back within a second; then the browser is closed.
   const keptState = await waitFor('a quiet moment to close in', async () => {
