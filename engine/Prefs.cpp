@@ -2,13 +2,13 @@
 #include "engine/Prefs.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Portable.h"
 #include "engine/Services.h"
 #include "engine/prefs/SqliteStorage.h"
 
@@ -113,7 +113,7 @@ void Prefs::SetFloat(std::string_view key, float value) {
     const Slot* old = Find(key);
     // Compared bit for bit: -0 differs from 0, and a stored NaN equals itself.
     if (old && old->type == Type::Float &&
-        std::bit_cast<std::uint32_t>(old->floatValue) == std::bit_cast<std::uint32_t>(value))
+        BitCast<std::uint32_t>(old->floatValue) == BitCast<std::uint32_t>(value))
         return;
     Slot& slot = Prepare(key, Type::Float);
     slot.floatValue = value;

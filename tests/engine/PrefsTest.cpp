@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +31,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/Portable.h"
 #include "engine/prefs/MemoryStorage.h"
 #include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
@@ -171,7 +171,7 @@ void ExpectCase(const Prefs& prefs, const ValueCase& c) {
     const std::string stringRead = prefs.GetString(c.key, "default");
     EXPECT_EQ(c.type == Prefs::Type::Int ? c.intValue : -77, intRead);
     if (c.type == Prefs::Type::Float) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(c.floatValue), std::bit_cast<std::uint32_t>(floatRead)) << floatRead;
+        EXPECT_EQ(engine::BitCast<std::uint32_t>(c.floatValue), engine::BitCast<std::uint32_t>(floatRead)) << floatRead;
     } else {
         EXPECT_EQ(-7.5f, floatRead);
     }
