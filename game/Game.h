@@ -64,6 +64,9 @@ public:
     // building is entered again, removed when it is won. Without them a building starts unpainted.
     static constexpr const char* keyPaintedBuilding = "progress:building";
     static constexpr const char* keyPaintedFloors = "progress:floors:";
+    // Sections are few (two faces of a handful of columns); a generous bound covers every building.
+    static constexpr int maxStoredSections = 64;
+    static const std::string& PaintedFloorsKey(int section);
 
     // Class-level accessors, all reading the hub stored on wake (null / neutral values without one).
     static Game* Hub();

@@ -127,12 +127,23 @@ void Game::InitEvents() {
 
 void Game::WorldInit() {}
 
+// The per-section keys, made once: storing the painted floors runs on every paid floor and should not
+// build key texts each time.
+const std::string& Game::PaintedFloorsKey(int section) {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (int i = 0; i < maxStoredSections; ++i) k.push_back(std::string(keyPaintedFloors) + std::to_string(i));
+        return k;
+    }();
+    return keys[static_cast<std::size_t>(std::clamp(section, 0, maxStoredSections - 1))];
+}
+
 std::vector<int> Game::StoredPaintedFloors(int sections) const {
     const engine::Prefs& prefs = engine::Prefs::Current();
     if (!prefs.HasKey(keyPaintedBuilding) || prefs.GetInt(keyPaintedBuilding, -1) != levelCurrent) return {};
     std::vector<int> floors;
     for (int i = 0; i < sections; ++i)
-        floors.push_back(prefs.GetInt(std::string(keyPaintedFloors) + std::to_string(i), 0));
+        floors.push_back(i < maxStoredSections ? prefs.GetInt(PaintedFloorsKey(i), 0) : 0);
     return floors;
 }
 
@@ -141,19 +152,15 @@ void Game::StorePaintedFloors() {
     if (!level) return;
     engine::Prefs& prefs = engine::Prefs::Current();
     prefs.SetInt(keyPaintedBuilding, levelCurrent);
-    const std::vector<int> floors = level->PaintedFloors();
-    for (std::size_t i = 0; i < floors.size(); ++i)
-        prefs.SetInt(std::string(keyPaintedFloors) + std::to_string(i), floors[i]);
+    const int sections = std::min(static_cast<int>(level->PaintProgress().size()), maxStoredSections);
+    for (int i = 0; i < sections; ++i) prefs.SetInt(PaintedFloorsKey(i), level->PaintedFloor(i));
 }
 
 void Game::ClearPaintedFloors() {
     engine::Prefs& prefs = engine::Prefs::Current();
     prefs.DeleteKey(keyPaintedBuilding);
-    // Sections are few (two faces of a handful of columns); a generous bound clears them all.
-    for (int i = 0; i < 64; ++i) {
-        const std::string key = std::string(keyPaintedFloors) + std::to_string(i);
-        if (prefs.HasKey(key)) prefs.DeleteKey(key);
-    }
+    for (int i = 0; i < maxStoredSections; ++i)
+        if (prefs.HasKey(PaintedFloorsKey(i))) prefs.DeleteKey(PaintedFloorsKey(i));
 }
 
 void Game::InitLevel() {

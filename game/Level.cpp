@@ -118,8 +118,12 @@ void Level::Init(::Player& owner) {
 std::vector<int> Level::PaintedFloors() const {
     std::vector<int> floors;
     floors.reserve(paintProgress.size());
-    for (const PaintSection& s : paintProgress) floors.push_back(std::clamp(GetFloorIndex(s.Paint()), 0, floorsNumber));
+    for (int i = 0; i < static_cast<int>(paintProgress.size()); ++i) floors.push_back(PaintedFloor(i));
     return floors;
+}
+
+int Level::PaintedFloor(int section) const {
+    return std::clamp(GetFloorIndex(paintProgress[static_cast<std::size_t>(section)].Paint()), 0, floorsNumber);
 }
 
 void Level::InitFloor(Floor* floor, int i, Floor*& topFloor) {

@@ -116,6 +116,7 @@ public:
     std::vector<int> paintedFloorsAtStart;
     // Whole floors painted so far per section, as they would be stored.
     std::vector<int> PaintedFloors() const;
+    int PaintedFloor(int section) const;  // whole floors painted in that section
 
     // Platform geometry (see the top of this file). Columns per face c = sections / 2.
     int ColumnsPerFace() const { return static_cast<int>(paintProgress.size()) / 2; }
