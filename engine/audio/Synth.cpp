@@ -350,6 +350,9 @@ std::shared_ptr<AudioClip> Synth::MakeStream(std::string name, int bars, double 
         std::vector<float> sum;
     };
     auto state = std::make_shared<State>();
+    // Room for the busiest bar up front: a bar with more notes than the ones before must not grow the
+    // list in the middle of play.
+    state->notes.reserve(512);
     const Synth synth = *this;
     const double barLength = static_cast<double>(barFrames + tailFrames) / sampleRate_;
     const auto total = barFrames * static_cast<std::size_t>(bars);
