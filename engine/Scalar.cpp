@@ -16,18 +16,34 @@ float Decay(float omega, float deltaTime) {
     return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
 }
 
+// The change towards the target, no longer than maxChange: a clamp on a line, a length in space.
+float LimitChange(float change, float maxChange) { return Clamp(change, -maxChange, maxChange); }
 template <class V>
-V SmoothDampVector(const V& current, V target, V& currentVelocity, float smoothTime, float maxSpeed, float deltaTime) {
+V LimitChange(const V& change, float maxChange) {
+    const float sqrLength = glm::dot(change, change);
+    return sqrLength > maxChange * maxChange ? change / std::sqrt(sqrLength) * maxChange : change;
+}
+
+// Whether the step ended past the target, seen from where it started (on a line, ending on the
+// target from above counts too).
+bool Overshoots(float towards, float beyond, float output, float target) {
+    return (towards > 0.0f) == (output > target);
+}
+template <class V>
+bool Overshoots(const V& towards, const V& beyond, const V&, const V&) {
+    return glm::dot(towards, beyond) > 0.0f;
+}
+
+// One body for numbers and vectors.
+template <class V>
+V SmoothDampAny(const V& current, V target, V& currentVelocity, float smoothTime, float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = std::fmax(MinSmoothTime, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float decay = Decay(omega, deltaTime);
 
-    V change = current - target;
     const V originalTo = target;
-    const float maxChange = std::fmax(maxSpeed, 0.0f) * smoothTime;
-    const float sqrLength = glm::dot(change, change);
-    if (sqrLength > maxChange * maxChange) change = change / std::sqrt(sqrLength) * maxChange;
+    const V change = LimitChange(V(current - target), std::fmax(maxSpeed, 0.0f) * smoothTime);
     target = current - change;
 
     const V temp = (currentVelocity + omega * change) * deltaTime;
@@ -35,7 +51,7 @@ V SmoothDampVector(const V& current, V target, V& currentVelocity, float smoothT
     V output = target + (change + temp) * decay;
 
     // Never pass the target: once the step would carry past it, stop on it.
-    if (glm::dot(originalTo - current, output - originalTo) > 0.0f) {
+    if (Overshoots(V(originalTo - current), V(output - originalTo), output, originalTo)) {
         output = originalTo;
         currentVelocity = V(0.0f);
     }
@@ -46,37 +62,17 @@ V SmoothDampVector(const V& current, V target, V& currentVelocity, float smoothT
 
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                  float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = std::fmax(MinSmoothTime, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float decay = Decay(omega, deltaTime);
-
-    float change = current - target;
-    const float originalTo = target;
-    const float maxChange = std::fmax(maxSpeed, 0.0f) * smoothTime;
-    change = Clamp(change, -maxChange, maxChange);
-    target = current - change;
-
-    const float temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    float output = target + (change + temp) * decay;
-
-    // Never pass the target: once the step would carry past it, stop on it.
-    if ((originalTo - current > 0.0f) == (output > originalTo)) {
-        output = originalTo;
-        currentVelocity = 0.0f;
-    }
-    return output;
+    return SmoothDampAny(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& currentVelocity, float smoothTime,
                      float maxSpeed, float deltaTime) {
-    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+    return SmoothDampAny(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& currentVelocity, float smoothTime,
                      float maxSpeed, float deltaTime) {
-    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+    return SmoothDampAny(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
