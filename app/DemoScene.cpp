@@ -75,15 +75,6 @@ public:
     float speed = 1.0f;
     float startTime = 7.0f;  // the demo opens with the painting under way
 
-    void DeclareRefs(const engine::RefRemap& remap) override {
-        remap(floors);
-        for (Column& c : columns) {
-            remap(c.platform);
-            for (auto& r : c.cables) remap(r);
-            for (auto& r : c.attachments) remap(r);
-        }
-    }
-
     void Update() override {
         if (time_ < 0.0f) time_ = startTime;
         time_ += engine::Time::DeltaTime() * speed;
@@ -131,11 +122,6 @@ public:
     engine::Ref<engine::Text> stats;
     engine::Ref<engine::Text> buttonLabel;
 
-    void DeclareRefs(const engine::RefRemap& remap) override {
-        remap(painting);
-        remap(stats);
-        remap(buttonLabel);
-    }
     void Faster() {
         if (DemoPainting* p = painting.Get()) {
             p->speed = p->speed > 1.0f ? 1.0f : 3.0f;

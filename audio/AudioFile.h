@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,8 +14,8 @@ class AudioFile {
 public:
     std::string audioName;  // matched exactly (case-sensitive)
     std::shared_ptr<engine::AudioClip> audioClip;
-    float volume = 1.0f;                      // the entry's own volume, 0..1
-    engine::Ref<engine::AudioSource> source;  // made by the manager on wake; not copied
+    float volume = 1.0f;                                     // the entry's own volume, 0..1
+    engine::Fresh<engine::Ref<engine::AudioSource>> source;  // made by the manager on wake; not copied
     bool isLooping = false;
     bool playOnAwake = false;  // music entries only
 
@@ -26,23 +27,4 @@ public:
           volume(volume_),
           isLooping(looping),
           playOnAwake(onAwake) {}
-    // A copy is designer data only: its source belongs to the manager that made it.
-    AudioFile(const AudioFile& other)
-        : audioName(other.audioName),
-          audioClip(other.audioClip),
-          volume(other.volume),
-          isLooping(other.isLooping),
-          playOnAwake(other.playOnAwake) {}
-    AudioFile& operator=(const AudioFile& other) {
-        if (this == &other) return *this;
-        audioName = other.audioName;
-        audioClip = other.audioClip;
-        volume = other.volume;
-        isLooping = other.isLooping;
-        playOnAwake = other.playOnAwake;
-        source = nullptr;
-        return *this;
-    }
-    AudioFile(AudioFile&&) = default;
-    AudioFile& operator=(AudioFile&&) = default;
 };

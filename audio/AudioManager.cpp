@@ -25,9 +25,6 @@ void NotFound(const std::string& name) { engine::Log::Error("Sound name" + name 
 
 }  // namespace
 
-AudioManager::AudioManager(const AudioManager& other)
-    : ComponentOf<AudioManager>(other), musicFiles(other.musicFiles), sfxFiles(other.sfxFiles) {}
-
 std::deque<AudioManager::Request>& AudioManager::play() {
     static std::deque<Request> queue;
     return queue;
@@ -279,5 +276,5 @@ void AudioManager::Describe(nlohmann::json& out) const {
     };
     out["music"] = list(musicFiles);
     out["sfx"] = list(sfxFiles);
-    out["lowered"] = isLowered;
+    out["lowered"] = isLowered.Value();
 }

@@ -12,6 +12,7 @@
 
 #include "audio/AudioFile.h"
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "kit/DisplayWithoutEdit.h"
@@ -20,7 +21,6 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
 public:
     AudioManager() = default;
     // A copy takes the designer lists; the run-time state starts afresh.
-    AudioManager(const AudioManager& other);
 
     // Designer-set.
     std::vector<AudioFile> musicFiles;
@@ -80,15 +80,15 @@ private:
     void ResetVol();
     static void AddSource(engine::Node* node, AudioFile& file);
 
-    double timeToReset = 0.0;  // game time, seconds
-    bool timerIsSet = false;
-    std::string tmpName;
-    float tmpVol = 0.0f;
-    bool isLowered = false;
-    bool fadeIn = false;
-    bool fadeOut = false;
-    std::string fadeInUsedString;
-    std::string fadeOutUsedString;
-    DisplayWithoutEdit<float> musicVolumeFactor = 1.0f;  // kept up to date by SetMusicVolume
-    DisplayWithoutEdit<float> sfxVolumeFactor = 1.0f;    // kept up to date by SetSfxVolume
+    engine::Fresh<double> timeToReset{0.0};  // game time, seconds
+    engine::Fresh<bool> timerIsSet{false};
+    engine::Fresh<std::string> tmpName;
+    engine::Fresh<float> tmpVol{0.0f};
+    engine::Fresh<bool> isLowered{false};
+    engine::Fresh<bool> fadeIn{false};
+    engine::Fresh<bool> fadeOut{false};
+    engine::Fresh<std::string> fadeInUsedString;
+    engine::Fresh<std::string> fadeOutUsedString;
+    engine::Fresh<DisplayWithoutEdit<float>> musicVolumeFactor{1.0f};  // kept up to date by SetMusicVolume
+    engine::Fresh<DisplayWithoutEdit<float>> sfxVolumeFactor{1.0f};    // kept up to date by SetSfxVolume
 };

@@ -1,5 +1,6 @@
 // BuildingPreview: the scene and the director that paints it.
 #include "content/BuildingPreview.h"
+#include "engine/Fresh.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,13 +26,6 @@ constexpr int kBuilding = 1;
 class PaintingPreview : public engine::ComponentOf<PaintingPreview> {
 public:
     PaintingPreview() = default;
-    PaintingPreview(const PaintingPreview& other)
-        : ComponentOf<PaintingPreview>(other),
-          level(other.level),
-          targets(other.targets),
-          startUnits(other.startUnits),
-          hireAt(other.hireAt),
-          descent(other.descent) {}
 
     engine::Ref<Level> level;
     std::vector<float> targets;  // progress each working section is lowered to
@@ -64,12 +58,10 @@ public:
                                    player->onSectionCompleted);
     }
 
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(level); }
-
 private:
-    std::unique_ptr<Player> player;
-    float time = 0.0f;
-    bool hired = false;
+    engine::Fresh<std::unique_ptr<Player>> player;
+    engine::Fresh<float> time{0.0f};
+    engine::Fresh<bool> hired{false};
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SceneryPreview: the game's camera rig rebuilt without its controller, at a fixed height.
 #include "content/SceneryPreview.h"
+#include "engine/Fresh.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,8 +23,6 @@ namespace {
 class SceneryPreviewLevel : public engine::ComponentOf<SceneryPreviewLevel> {
 public:
     SceneryPreviewLevel() = default;
-    SceneryPreviewLevel(const SceneryPreviewLevel& other)
-        : ComponentOf<SceneryPreviewLevel>(other), level(other.level) {}
 
     engine::Ref<Level> level;
 
@@ -34,10 +33,9 @@ public:
         player->StartLevel(level.Get());
         level->Init(*player);
     }
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(level); }
 
 private:
-    std::unique_ptr<Player> player;
+    engine::Fresh<std::unique_ptr<Player>> player;
 };
 
 }  // namespace

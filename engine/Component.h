@@ -1,6 +1,7 @@
 // Component: the base of everything that lives on a node and is called by the frame loop.
-// Owned by its node. Derive through ComponentOf<Derived> so copies of templates come for free;
-// a component that holds references into its own tree declares them once in DeclareRefs.
+// Owned by its node. Derive through ComponentOf<Derived> so copies of templates come for free: the
+// compiler's copy constructor copies the designer fields, run-time state sits in Fresh fields
+// (engine/Fresh.h) and references into the component's own tree are pointed into the copy by the world.
 #pragma once
 
 #include <memory>
@@ -17,22 +18,6 @@ namespace engine {
 
 class Node;
 class World;
-
-// Maps references that point inside a copied template tree onto their counterparts in the copy.
-class RefRemap {
-public:
-    virtual ~RefRemap() = default;
-    virtual Object* Map(Object* source) const = 0;  // counterpart, or the source itself when outside
-
-    template <class T>
-    void operator()(Ref<T>& ref) const {
-        if (T* p = ref.Get()) ref = static_cast<T*>(Map(p));
-    }
-    template <class T>
-    void operator()(std::vector<Ref<T>>& refs) const {
-        for (Ref<T>& r : refs) (*this)(r);
-    }
-};
 
 class Component : public Object {
 public:
@@ -75,8 +60,6 @@ public:
     virtual std::string TypeName() const;
     virtual void Describe(nlohmann::json& out) const {}
 
-    // References into the component's own tree, remapped when the tree is copied.
-    virtual void DeclareRefs(const RefRemap& remap) {}
     virtual std::unique_ptr<Component> Clone() const = 0;
 
 private:

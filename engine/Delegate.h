@@ -25,7 +25,7 @@ public:
     Delegate(std::nullptr_t) {}
 
     // Any callable. Each construction from a callable gets a fresh identity; copies share it.
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+    template <class F, class = std::enable_if_t<!std::is_base_of_v<Delegate, std::decay_t<F>> &&
                                                 std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& f) : fn_(std::forward<F>(f)), id_(NextId()) {}
 

@@ -56,7 +56,8 @@ Node* World::CreateNode(std::string name, Node* parent) {
     return node;
 }
 
-Node* World::CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map) {
+Node* World::CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map,
+                       detail::RefCopyLog& refCopies) {
     Node* copy = CreateNode(source->name_, parent);
     map[source] = copy;
     copy->activeSelf_ = source->activeSelf_;
@@ -67,12 +68,20 @@ Node* World::CloneTree(const Node* source, Node* parent, std::map<const Object*,
     copy->worldDirty_ = true;
     for (const auto& c : source->components_) {
         if (c->IsDestroyed()) continue;
-        std::unique_ptr<Component> clone = c->Clone();
+        std::unique_ptr<Component> clone;
+        {
+            // The component's own copy constructor runs here; every Ref it copies is logged.
+            struct Logging {
+                explicit Logging(detail::RefCopyLog& log) { detail::refCopyLog = &log; }
+                ~Logging() { detail::refCopyLog = nullptr; }
+            } logging(refCopies);
+            clone = c->Clone();
+        }
         map[c.get()] = clone.get();
         copy->Attach(std::move(clone));
     }
     for (const auto& child : source->children_)
-        if (!child->IsDestroyed()) CloneTree(child.get(), copy, map);
+        if (!child->IsDestroyed()) CloneTree(child.get(), copy, map, refCopies);
     return copy;
 }
 
@@ -80,10 +89,9 @@ Node* World::Instantiate(const Node* source, Node* parent) {
     if (!source) return nullptr;
     BeginBuild();  // copies wake only once their references point into the copy
     std::map<const Object*, Object*> map;
-    Node* copy = CloneTree(source, nullptr, map);
-    MapRemap remap(map);
-    for (auto& [from, to] : map)
-        if (auto* c = dynamic_cast<Component*>(to)) c->DeclareRefs(remap);
+    detail::RefCopyLog refCopies;
+    Node* copy = CloneTree(source, nullptr, map, refCopies);
+    refCopies.RemapAll(MapRemap(map));  // references into the source tree now point into the copy
     if (parent) {
         copy->SetParent(parent, false);
     } else {

@@ -139,7 +139,8 @@ private:
     void DoSceneLoad(int buildIndex);
     void CompactComponents();
     void WakePending();
-    Node* CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map);
+    Node* CloneTree(const Node* source, Node* parent, std::map<const Object*, Object*>& map,
+                    detail::RefCopyLog& refCopies);
     void Leave(WorldSystem* system);  // forgets this world in the system's list
     // Every system in frame order: the services, then the program's systems.
     template <class F>

@@ -30,8 +30,6 @@ public:
     // paint edge, the floor's painted share where the edge is, 0 below. Out-of-range columns: nothing.
     void SetProgressAtSection(int section, float progress);
 
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(sectionsRenderer); }
-
 private:
     void Init(Level& level, int index, const std::function<engine::Color(int)>& color);
 

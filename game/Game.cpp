@@ -26,13 +26,6 @@ bool IsValid(Game::State state) { return IndexOf(state) >= 0 && IndexOf(state) <
 
 }  // namespace
 
-Game::Game(const Game& other)
-    : ComponentOf<Game>(other),
-      cam(other.cam),
-      gameInput(other.gameInput),
-      levels(other.levels),
-      winParticle(other.winParticle) {}
-
 Game::Game() = default;
 Game::~Game() = default;
 
@@ -60,12 +53,12 @@ Game* Game::Hub() { return HubSlot().Get(); }
 
 Game::State Game::StateCurrent() {
     Game* hub = Hub();
-    return hub ? hub->state : State::Awake;
+    return hub ? hub->state.Value() : State::Awake;
 }
 
 int Game::Turns() {
     Game* hub = Hub();
-    return hub ? hub->turns : 0;
+    return hub ? hub->turns.Value() : 0;
 }
 
 void Game::SetTurns(int value) {
@@ -88,7 +81,7 @@ bool Game::Finish() {
 
 int Game::LevelCurrent() {
     Game* hub = Hub();
-    return hub ? hub->levelCurrent : 0;
+    return hub ? hub->levelCurrent.Value() : 0;
 }
 
 int Game::LevelIndex() { return LevelCurrent(); }
@@ -252,7 +245,7 @@ void Game::Awake() { InitHub(); }
 void Game::InitHub() {
     engine::Log::Info("[GAME] Init game hub.");
     HubSlot() = this;
-    onStateActions = {};
+    onStateActions.fill(nullptr);
     InitEvents();
     StartRoutine(SetState(State::Awake));
 }
@@ -280,14 +273,7 @@ void Game::PlayerInit() {
 
 void Game::Describe(nlohmann::json& out) const {
     out["state"] = StateName(state);
-    out["levelCurrent"] = levelCurrent;
-    out["turns"] = turns;
-    out["win"] = win;
-}
-
-void Game::DeclareRefs(const engine::RefRemap& remap) {
-    remap(cam);
-    remap(gameInput);
-    remap(levels);
-    remap(winParticle);
+    out["levelCurrent"] = levelCurrent.Value();
+    out["turns"] = turns.Value();
+    out["win"] = win.Value();
 }

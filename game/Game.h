@@ -21,10 +21,12 @@
 
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/render/Camera.h"
+#include "input/GameInput.h"
 
-class GameInput;
 class Level;
 class Player;
 namespace engine {
@@ -48,7 +50,6 @@ public:
 
     Game();
     // A copy takes the designer-set references only; its flow starts afresh when it wakes.
-    Game(const Game& other);
     ~Game() override;
 
     // Designer-set.
@@ -132,7 +133,6 @@ public:
     void Start() override;   // leaves Awake
     void Update() override;  // in Play: paints this frame and tests the end condition
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 protected:
     // Replace a state's whole list with one step (no time, no hold).
@@ -158,16 +158,16 @@ protected:
     engine::Routine SetState(State state);
     engine::Routine StateNextCO();
 
-    State state = State::Awake;  // set only by SetState, at its very start
+    engine::Fresh<State> state{State::Awake};  // set only by SetState, at its very start
     // Each state's script; an empty slot is an empty script. Lists are replaced, never edited in
     // place, so a step that rebuilds its own script while it runs stays valid until it returns.
-    std::array<std::shared_ptr<const ActionList>, StateCount> onStateActions;
-    std::function<std::array<bool, 2>()> endCondition;  // {finished, won}; empty until set
-    bool win = false;
-    int turns = 0;
-    int levelCurrent = 0;
-    bool hold = false;  // true while the loading cover is being drawn back
-    std::unique_ptr<::Player> player;
+    engine::Fresh<std::array<std::shared_ptr<const ActionList>, StateCount>> onStateActions;
+    engine::Fresh<std::function<std::array<bool, 2>()>> endCondition;  // {finished, won}; empty until set
+    engine::Fresh<bool> win{false};
+    engine::Fresh<int> turns{0};
+    engine::Fresh<int> levelCurrent{0};
+    engine::Fresh<bool> hold{false};  // true while the loading cover is being drawn back
+    engine::Fresh<std::unique_ptr<::Player>> player;
 
 private:
     void InitHub();

@@ -44,26 +44,6 @@ glm::vec3 Level::PaintSection::PainterPosition(const Level& level) const {
 
 // ---- Level ----
 
-Level::Level(const Level& other)
-    : ComponentOf<Level>(other),
-      floorPrefab(other.floorPrefab),
-      floorsNumber(other.floorsNumber),
-      floorHeight(other.floorHeight),
-      roofPrefab(other.roofPrefab),
-      roofOffset(other.roofOffset),
-      sectionOrder(other.sectionOrder),
-      sectionColors(other.sectionColors),
-      sectionColorIndexes(other.sectionColorIndexes),
-      painterPrefab(other.painterPrefab),
-      buildingSide(other.buildingSide),
-      platformOffset(other.platformOffset),
-      platformOffsetStart(other.platformOffsetStart),
-      platformOffsetHStart(other.platformOffsetHStart),
-      painterRoute(other.painterRoute),
-      platformOffsetTop(other.platformOffsetTop),
-      platformOffsetBot(other.platformOffsetBot),
-      platformCablesOffset(other.platformCablesOffset) {}
-
 // ---- building the level ----
 
 void Level::Init(::Player& owner) {
@@ -275,16 +255,6 @@ engine::Color Level::GetSectionColor(int index) const {
 void Level::RelaySectionFloorCompleted(PaintSection& section) { onSectionFloorCompleted.Raise(section); }
 
 void Level::RelaySectionCompleted(PaintSection& section) { onSectionCompleted.Raise(section); }
-
-void Level::DeclareRefs(const engine::RefRemap& remap) {
-    remap(floorPrefab);
-    remap(roofPrefab);
-    remap(painterPrefab);
-    remap(painterRoute);
-    remap(floors);
-    remap(roofs);
-    remap(painters);
-}
 
 void Level::Describe(nlohmann::json& out) const {
     out["floorsNumber"] = floorsNumber;

@@ -24,6 +24,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "game/Floor.h"
 
@@ -61,7 +62,6 @@ public:
 
     Level() = default;
     // A copy takes the designer-set values; it is bound to no player and has no sections yet.
-    Level(const Level& other);
 
     // Designer-set.
     engine::Ref<Floor> floorPrefab;            // template of one floor; its renderer fixes the section count
@@ -83,16 +83,16 @@ public:
     float platformCablesOffset = 0.25f;        // cable tops moved outwards, away from the axis
 
     // Run time, set up when the level starts (Init).
-    ::Player* player = nullptr;                    // owned by the hub; drives the level's unit count
-    std::vector<engine::Ref<Floor>> floors;        // element 0 is the top floor, the last the bottom one
-    std::vector<engine::Ref<engine::Node>> roofs;  // the one roof copy
-    std::vector<engine::Ref<::Painter>> painters;  // one per section that has a worker; any order
+    engine::Fresh<::Player*> player{nullptr};                     // owned by the hub; drives the level's unit count
+    engine::Fresh<std::vector<engine::Ref<Floor>>> floors;        // element 0 is the top floor, the last the bottom one
+    engine::Fresh<std::vector<engine::Ref<engine::Node>>> roofs;  // the one roof copy
+    engine::Fresh<std::vector<engine::Ref<::Painter>>> painters;  // one per section that has a worker; any order
 
     // Raised for each advanced section (painters move their platforms and cables), and relayed from the
     // player's floor and section events. Each starts with one handler that does nothing.
-    SectionEvent onSectionProgress{[](PaintSection&) {}};
-    SectionEvent onSectionFloorCompleted{[](PaintSection&) {}};
-    SectionEvent onSectionCompleted{[](PaintSection&) {}};
+    engine::Fresh<SectionEvent> onSectionProgress{[](PaintSection&) {}};
+    engine::Fresh<SectionEvent> onSectionFloorCompleted{[](PaintSection&) {}};
+    engine::Fresh<SectionEvent> onSectionCompleted{[](PaintSection&) {}};
 
     int FloorNum() const { return floorsNumber; }
     float FloorHeight() const { return floorHeight; }
@@ -175,7 +175,6 @@ public:
     template <class F, class P = ::Painter>
     void ForEachPainter(F&& action);
 
-    void DeclareRefs(const engine::RefRemap& remap) override;
     void Describe(nlohmann::json& out) const override;
 
 private:
@@ -188,7 +187,7 @@ private:
     void RelaySectionFloorCompleted(PaintSection& section);
     void RelaySectionCompleted(PaintSection& section);
 
-    std::vector<PaintSection> paintProgress;
+    engine::Fresh<std::vector<PaintSection>> paintProgress;
 };
 
 // The painter loop needs the whole painter: a caller includes game/Painter.h (which includes this header).

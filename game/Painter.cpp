@@ -37,17 +37,6 @@ void Painter::Cable::Remove() {
 
 // ---- Painter ----
 
-Painter::Painter(const Painter& other)
-    : ComponentOf<Painter>(other),
-      platform(other.platform),
-      cablePrefab(other.cablePrefab),
-      cableAttachments(other.cableAttachments),
-      brushRenderer(other.brushRenderer),
-      brushLoc(other.brushLoc),
-      human(other.human),
-      humanSpeed(other.humanSpeed),
-      humanA(other.humanA) {}
-
 void Painter::Init(Level& owner, int sectionIndex, float progress, const engine::Color& color, bool humanReachAnim) {
     // A pooled rig may be put to work again: its old walk and its old subscriptions end here.
     StopAllRoutines();
@@ -269,23 +258,8 @@ engine::Routine Painter::PlatformMove(glm::vec3 tTarget, glm::vec3 pTarget, floa
 
 // ---- copies and dumps ----
 
-void Painter::DeclareRefs(const engine::RefRemap& remap) {
-    remap(platform);
-    remap(cablePrefab);
-    remap(cableAttachments);
-    remap(brushRenderer);
-    remap(brushLoc);
-    remap(human);
-    remap(humanA);
-    remap(cablesPool);
-    for (Cable& cable : cables) {
-        remap(cable.transf);
-        remap(cable.attach);
-    }
-}
-
 void Painter::Describe(nlohmann::json& out) const {
-    out["index"] = index;
+    out["index"] = index.Value();
     out["humanSpeed"] = humanSpeed;
     if (humanA) out["worker"] = humanA->GetCurrentStateName();
 }

@@ -16,6 +16,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -44,7 +45,6 @@ public:
 
     Painter() = default;
     // A copy takes the designer-set parts and values; it works no section until Init.
-    Painter(const Painter& other);
 
     // Designer-set parts of the rig.
     engine::Ref<engine::Node> platform;                       // the gondola, a child of the root
@@ -74,7 +74,6 @@ public:
     const std::vector<Cable>& Cables() const { return cables; }
 
     void OnDestroy() override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
     void Describe(nlohmann::json& out) const override;
 
 protected:
@@ -102,15 +101,15 @@ protected:
 
     void SetTrigger(const char* trigger);
 
-    engine::Ref<Level> level;  // set when the rig is put to work
-    int index = 0;
+    engine::Fresh<engine::Ref<Level>> level;  // set when the rig is put to work
+    engine::Fresh<int> index{0};
 
 private:
     void Unsubscribe();
     glm::vec3 CableTop(int cable) const;
 
-    std::vector<engine::Ref<engine::Node>> cablesPool;
-    std::vector<Cable> cables;
-    std::vector<Level::SectionEvent::Handler> cableHandlers;  // as subscribed, to take them back
-    engine::Ref<Level> subscribedTo;                          // the level holding this rig's handlers
+    engine::Fresh<std::vector<engine::Ref<engine::Node>>> cablesPool;
+    engine::Fresh<std::vector<Cable>> cables;
+    engine::Fresh<std::vector<Level::SectionEvent::Handler>> cableHandlers;  // as subscribed, to take them back
+    engine::Fresh<engine::Ref<Level>> subscribedTo;                          // the level holding this rig's handlers
 };

@@ -9,7 +9,6 @@ class CameraFollow : public engine::ComponentOf<CameraFollow> {
 public:
     void Start() override;
     void Update() override;
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(target); }
 
     engine::Ref<engine::Node> target;
     float XOffset = 0.0f;

@@ -63,10 +63,3 @@ void CameraFraming::Describe(nlohmann::json& out) const {
     out["bandView"] = bandView;
     out["minWidthView"] = minWidthView;
 }
-
-void CameraFraming::DeclareRefs(const engine::RefRemap& remap) {
-    remap(camera);
-    remap(gameInput);
-    remap(bandTop);
-    remap(bandBottom);
-}

@@ -35,7 +35,6 @@ public:
 
     std::string TypeName() const override { return "CameraFraming"; }
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
     // The band in screen pixels (bottom, top); the whole screen while the interface is not laid out.
     glm::vec2 Band() const;

@@ -19,12 +19,6 @@ GameInput::GameInput() {
     onTap += [](glm::vec2) {};
 }
 
-void GameInput::DeclareRefs(const engine::RefRemap& remap) {
-    remap(cameraDrag);
-    remap(cameraHolder);
-    remap(camTransf);
-}
-
 float GameInput::CamHeightMin() const {
     ::Level* level = Game::Level();
     return level ? level->HeightMin() : 0.0f;

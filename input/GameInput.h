@@ -11,9 +11,8 @@
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "input/CameraDrag.h"
 #include "kit/InstantiatedCoroutine.h"
-
-class CameraDrag;
 
 class GameInput : public engine::ComponentOf<GameInput> {
 public:
@@ -36,7 +35,6 @@ public:
     float CamHeightTime() const;
 
     void Update() override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
     void Describe(nlohmann::json& out) const override;
 
     // Designer-set.

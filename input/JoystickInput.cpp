@@ -84,12 +84,6 @@ void JoystickInput::MoveStep(glm::vec3 offset, bool instant) {
         true);
 }
 
-void JoystickInput::DeclareRefs(const engine::RefRemap& remap) {
-    remap(rectJoy);
-    remap(rectBkg);
-    remap(rect);
-}
-
 void JoystickInput::Describe(nlohmann::json& out) const {
     glm::vec2 in = Input();
     out["input"] = {in.x, in.y};

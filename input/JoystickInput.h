@@ -22,7 +22,6 @@ public:
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnDrag(const engine::PointerEvent& e) override;
     void OnPointerUp(const engine::PointerEvent& e) override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
     void Describe(nlohmann::json& out) const override;
 
     // Designer-set.

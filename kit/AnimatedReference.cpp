@@ -4,18 +4,15 @@
 #include "engine/Scalar.h"
 #include "engine/World.h"
 
-AnimatedReference::AnimatedReference(const AnimatedReference& other)
-    : engine::ComponentOf<AnimatedReference>(other), animation(other.animation) {}
-
 void AnimatedReference::Play(std::shared_ptr<const engine::AnimationClip> clip, engine::Action newCallback) {
     engine::Animation* a = animation.Get();
     if (a && a->IsPlaying()) a->Stop();
     // The previous play's wait ends here too, so its callback is never called.
     if (invokeCallback) StopRoutine(invokeCallback);
-    invokeCallback = {};
+    invokeCallback = engine::RoutineHandle{};
     // A pause still easing would take the new play's speed down again.
     if (speedChange) StopRoutine(speedChange);
-    speedChange = {};
+    speedChange = engine::RoutineHandle{};
 
     animationClip = std::move(clip);
     callback = std::move(newCallback);
@@ -34,7 +31,7 @@ engine::Routine AnimatedReference::InvokeCallback() {
     co_await engine::NextFrame();
     engine::Action done = callback;
     if (!done) {
-        invokeCallback = {};
+        invokeCallback = engine::RoutineHandle{};
         co_return;
     }
     for (;;) {
@@ -42,8 +39,8 @@ engine::Routine AnimatedReference::InvokeCallback() {
         if (!a || !a->IsPlaying()) break;
         co_await engine::NextFrame();
     }
-    invokeCallback = {};
-    callback = nullptr;
+    invokeCallback = engine::RoutineHandle{};
+    callback = engine::Action{};
     done();
 }
 
@@ -59,7 +56,7 @@ void AnimatedReference::Resume() {
 
 void AnimatedReference::StartSpeedChange(float target) {
     if (speedChange) StopRoutine(speedChange);
-    speedChange = {};
+    speedChange = engine::RoutineHandle{};
     speedChange = StartRoutine(SpeedChange(target));
 }
 
@@ -88,5 +85,5 @@ engine::Routine AnimatedReference::SpeedChange(float target) {
         }
         co_await engine::NextFrame();
     }
-    speedChange = {};
+    speedChange = engine::RoutineHandle{};
 }

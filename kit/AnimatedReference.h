@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Delegate.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/anim/Animation.h"
@@ -16,7 +17,6 @@ class AnimatedReference : public engine::ComponentOf<AnimatedReference> {
 public:
     AnimatedReference() = default;
     // A copy wraps its own tree's animation and starts idle: no play, callback or speed change.
-    AnimatedReference(const AnimatedReference& other);
 
     engine::Ref<engine::Animation> animation;  // designer-set
 
@@ -29,18 +29,16 @@ public:
     void Resume();
     bool Paused() const { return paused_; }
 
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(animation); }
-
 private:
     void StartSpeedChange(float target);
     engine::Routine InvokeCallback();
     engine::Routine SpeedChange(float target);
 
-    std::shared_ptr<const engine::AnimationClip> animationClip;
-    engine::Action callback;
-    float animSpeed = 1.0f;
-    float animSpeedVel = 0.0f;
-    engine::RoutineHandle invokeCallback;
-    engine::RoutineHandle speedChange;
-    bool paused_ = false;
+    engine::Fresh<std::shared_ptr<const engine::AnimationClip>> animationClip;
+    engine::Fresh<engine::Action> callback;
+    engine::Fresh<float> animSpeed{1.0f};
+    engine::Fresh<float> animSpeedVel{0.0f};
+    engine::Fresh<engine::RoutineHandle> invokeCallback;
+    engine::Fresh<engine::RoutineHandle> speedChange;
+    engine::Fresh<bool> paused_{false};
 };

@@ -5,9 +5,6 @@
 #include "engine/World.h"
 #include "engine/anim/AnimatorController.h"
 
-AnimatorReference::AnimatorReference(const AnimatorReference& other)
-    : engine::ComponentOf<AnimatorReference>(other), animator(other.animator) {}
-
 void AnimatorReference::SetTrigger(std::string_view id) {
     if (engine::Animator* a = animator.Get()) a->SetTrigger(id);
 }
@@ -24,7 +21,7 @@ void AnimatorReference::Resume() {
 
 void AnimatorReference::StartSpeedChange(float target) {
     if (speedChange) StopRoutine(speedChange);
-    speedChange = {};
+    speedChange = engine::RoutineHandle{};
     speedChange = StartRoutine(SpeedChange(target));
 }
 
@@ -40,7 +37,7 @@ engine::Routine AnimatorReference::SpeedChange(float target) {
                                                GetWorld().Clock().DeltaTime()));
         co_await engine::NextFrame();
     }
-    speedChange = {};
+    speedChange = engine::RoutineHandle{};
 }
 
 std::shared_ptr<const engine::AnimationClip> AnimatorReference::GetAnimationClip(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/anim/AnimationClip.h"
@@ -16,7 +17,6 @@ class AnimatorReference : public engine::ComponentOf<AnimatorReference> {
 public:
     AnimatorReference() = default;
     // A copy wraps its own tree's animator and starts unpaused, with no speed change running.
-    AnimatorReference(const AnimatorReference& other);
 
     engine::Ref<engine::Animator> animator;  // designer-set
 
@@ -28,13 +28,11 @@ public:
     std::shared_ptr<const engine::AnimationClip> GetAnimationClip(std::string_view name) const;
     bool Paused() const { return paused_; }
 
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(animator); }
-
 private:
     void StartSpeedChange(float target);
     engine::Routine SpeedChange(float target);
 
-    float animSpeedVel = 0.0f;
-    engine::RoutineHandle speedChange;
-    bool paused_ = false;
+    engine::Fresh<float> animSpeedVel{0.0f};
+    engine::Fresh<engine::RoutineHandle> speedChange;
+    engine::Fresh<bool> paused_{false};
 };

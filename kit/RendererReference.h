@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,14 +11,12 @@
 class RendererReference : public engine::ComponentOf<RendererReference> {
 public:
     RendererReference() = default;
-    // A copy looks its own node's parts up afresh.
-    RendererReference(const RendererReference& other) : engine::ComponentOf<RendererReference>(other) {}
 
     // The node's mesh renderer / mesh filter, or null when it has none (looked up again while null).
     engine::MeshRenderer* MeshRenderer() const;
     engine::MeshFilter* MeshFilter() const;
 
 private:
-    mutable engine::Ref<engine::MeshRenderer> meshRenderer;
-    mutable engine::Ref<engine::MeshFilter> meshFilter;
+    mutable engine::Fresh<engine::Ref<engine::MeshRenderer>> meshRenderer;
+    mutable engine::Fresh<engine::Ref<engine::MeshFilter>> meshFilter;
 };

@@ -11,9 +11,3 @@ void ButtonDim::AfterStep() {
     if (group) group->SetAlpha(on ? 1.0f : dimAlpha);
     if (accent) accent->SetColor(on ? accentColor : accentDisabled);
 }
-
-void ButtonDim::DeclareRefs(const engine::RefRemap& remap) {
-    remap(button);
-    remap(group);
-    remap(accent);
-}

@@ -23,5 +23,4 @@ public:
     engine::Color accentDisabled{0.62f, 0.65f, 0.72f, 1.0f};
 
     void AfterStep() override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 };

@@ -34,42 +34,6 @@ void SetText(engine::Text* text, std::string_view value) {
 
 CanvasCoreManager::CanvasCoreManager() { autoLoadingClose = true; }
 
-CanvasCoreManager::CanvasCoreManager(const CanvasCoreManager& other)
-    : ComponentOf<CanvasCoreManager, CanvasManager>(other),
-      popIns(other.popIns),
-      tapToStart(other.tapToStart),
-      btnNextBuilding(other.btnNextBuilding),
-      whiteFadeInOut(other.whiteFadeInOut),
-      speedBtn(other.speedBtn),
-      moneyBtn(other.moneyBtn),
-      unitsBtn(other.unitsBtn),
-      unitIconCoin(other.unitIconCoin),
-      speedLevelTxt(other.speedLevelTxt),
-      moneyLevelTxt(other.moneyLevelTxt),
-      unitLevelTxt(other.unitLevelTxt),
-      speedCostTxt(other.speedCostTxt),
-      moneyCostTxt(other.moneyCostTxt),
-      unitCostTxt(other.unitCostTxt),
-      levelUpBtn(other.levelUpBtn),
-      moneyText(other.moneyText),
-      playerLevelText(other.playerLevelText),
-      goalBar(other.goalBar),
-      effectLayer(other.effectLayer),
-      moneyEffect(other.moneyEffect),
-      tapEffect(other.tapEffect),
-      tapEffectHolder(other.tapEffectHolder),
-      moneyRainEffect(other.moneyRainEffect),
-      rotation_1(other.rotation_1),
-      position_1(other.position_1),
-      rotation_2(other.rotation_2),
-      position_2(other.position_2),
-      levelUpPanel(other.levelUpPanel),
-      levelUpQuantity(other.levelUpQuantity),
-      btnNextLevel(other.btnNextLevel),
-      speedIconCoin(other.speedIconCoin),
-      moneyIconCoin(other.moneyIconCoin),
-      levelUpMoneyEffect(other.levelUpMoneyEffect) {}
-
 CanvasCoreManager* CanvasCoreManager::Singleton() { return SingletonSlot().Get(); }
 
 ::Player* CanvasCoreManager::Player() { return Game::Player(); }
@@ -210,41 +174,8 @@ void CanvasCoreManager::PaintersUpgrade() {
 
 void CanvasCoreManager::Describe(nlohmann::json& out) const {
     CanvasManager::Describe(out);
-    out["goalBarTarget"] = goalBarTarget;
+    out["goalBarTarget"] = goalBarTarget.Value();
     out["goalBarQueue"] = goalBarQueue.size();
     out["moneyEffects"] = clickPool.size();
     out["tapEffects"] = tapEffectPool.size();
-}
-
-void CanvasCoreManager::DeclareRefs(const engine::RefRemap& remap) {
-    CanvasManager::DeclareRefs(remap);
-    remap(popIns);
-    remap(tapToStart);
-    remap(btnNextBuilding);
-    remap(whiteFadeInOut);
-    remap(speedBtn);
-    remap(moneyBtn);
-    remap(unitsBtn);
-    remap(unitIconCoin);
-    remap(speedLevelTxt);
-    remap(moneyLevelTxt);
-    remap(unitLevelTxt);
-    remap(speedCostTxt);
-    remap(moneyCostTxt);
-    remap(unitCostTxt);
-    remap(levelUpBtn);
-    remap(moneyText);
-    remap(playerLevelText);
-    remap(goalBar);
-    remap(effectLayer);
-    remap(moneyEffect);
-    remap(tapEffect);
-    remap(tapEffectHolder);
-    remap(moneyRainEffect);
-    remap(levelUpPanel);
-    remap(levelUpQuantity);
-    remap(btnNextLevel);
-    remap(speedIconCoin);
-    remap(moneyIconCoin);
-    remap(levelUpMoneyEffect);
 }

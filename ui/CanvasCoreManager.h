@@ -15,11 +15,13 @@
 
 #include "engine/Delegate.h"
 #include "engine/Event.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "kit/InstantiatedCoroutine.h"
 #include "kit/TransformExtensions.h"
 #include "ui/CanvasManager.h"
+#include "ui/PopIn.h"
 
 namespace engine {
 class Button;
@@ -28,14 +30,12 @@ class Node;
 class Text;
 }  // namespace engine
 class Player;
-class PopIn;
 
 class CanvasCoreManager : public engine::ComponentOf<CanvasCoreManager, CanvasManager> {
 public:
     using PriceFunction = float (*)(int);
 
     CanvasCoreManager();
-    CanvasCoreManager(const CanvasCoreManager& other);  // designer references only
 
     // ---- designer-set references ----
     std::vector<engine::Ref<PopIn>> popIns;  // pause panel elements, in opening order
@@ -67,15 +67,15 @@ public:
     engine::Ref<engine::Node> levelUpMoneyEffect;
 
     // ---- run time ----
-    float goalBarTarget = 0.0f;                             // last score fill sent to the goal bar
-    InstantiatedCoroutine::Field whiteInOutCo;              // the white fades; made on first use
-    InstantiatedCoroutine::Field goalBarCo;                 // the goal bar steps; made by InitSingleton
-    InstantiatedCoroutine::Field initCo;                    // unused slot
-    std::deque<engine::Action> goalBarQueue;                // pending goal bar steps, oldest first
-    bool nextBuildingOffered = false;                       // from GameOver until its button is pressed
-    TransformExtensions::Pool<engine::Node> clickPool;      // money effects
-    TransformExtensions::Pool<engine::Node> tapEffectPool;  // tap effects
-    glm::vec2 clickInput{0.0f};
+    engine::Fresh<float> goalBarTarget{0.0f};                              // last score fill sent to the goal bar
+    engine::Fresh<InstantiatedCoroutine::Field> whiteInOutCo;              // the white fades; made on first use
+    engine::Fresh<InstantiatedCoroutine::Field> goalBarCo;                 // the goal bar steps; made by InitSingleton
+    engine::Fresh<InstantiatedCoroutine::Field> initCo;                    // unused slot
+    engine::Fresh<std::deque<engine::Action>> goalBarQueue;                // pending goal bar steps, oldest first
+    engine::Fresh<bool> nextBuildingOffered{false};                        // from GameOver until its button is pressed
+    engine::Fresh<TransformExtensions::Pool<engine::Node>> clickPool;      // money effects
+    engine::Fresh<TransformExtensions::Pool<engine::Node>> tapEffectPool;  // tap effects
+    engine::Fresh<glm::vec2> clickInput{0.0f};
 
     // ---- class-level ----
     static CanvasCoreManager* Singleton();
@@ -106,7 +106,6 @@ public:
     void MoneyEffect(glm::vec2 pos, float money);
 
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 protected:
     void InitSingleton() override;

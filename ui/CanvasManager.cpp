@@ -48,15 +48,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CanvasManager::CanvasManager(const CanvasManager& other)
-    : ComponentOf<CanvasManager>(other),
-      cam(other.cam),
-      canvasRect(other.canvasRect),
-      canvasScaler(other.canvasScaler),
-      panels(other.panels),
-      autoLoadingClose(other.autoLoadingClose),
-      optionsManager(other.optionsManager) {}
-
 CanvasManager* CanvasManager::Singleton() { return SingletonSlot().Get(); }
 
 engine::Camera* CanvasManager::Camera() {
@@ -179,12 +170,4 @@ void CanvasManager::Describe(nlohmann::json& out) const {
         if (p && p->ActiveSelf()) open.push_back(p->Name());
     out["openPanels"] = open;
     out["autoLoadingClose"] = autoLoadingClose;
-}
-
-void CanvasManager::DeclareRefs(const engine::RefRemap& remap) {
-    remap(cam);
-    remap(canvasRect);
-    remap(canvasScaler);
-    remap(panels);
-    remap(optionsManager);
 }

@@ -10,8 +10,13 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaling.h"
+#include "engine/ui/UiRect.h"
+#include "ui/OptionsManager.h"
 
 namespace engine {
 class Camera;
@@ -19,14 +24,12 @@ class CanvasScaling;
 class Node;
 class UiRect;
 }  // namespace engine
-class OptionsManager;
 
 class CanvasManager : public engine::ComponentOf<CanvasManager> {
 public:
     using PanelList = std::vector<engine::Ref<engine::Node>>;
 
     CanvasManager() = default;
-    CanvasManager(const CanvasManager& other);  // designer references only; events start empty
 
     // Designer-set.
     engine::Ref<engine::Camera> cam;  // turns taps into rays; CamChange moves it
@@ -36,8 +39,8 @@ public:
     bool autoLoadingClose = true;  // InitSingleton reveals the loading cover
 
     // Raised by OpenPanel for each panel shown, or once with none; then onPanelChanged once.
-    engine::Event<engine::Node*> onPanelOpen;
-    engine::Event<const PanelList&> onPanelChanged;
+    engine::Fresh<engine::Event<engine::Node*>> onPanelOpen;
+    engine::Fresh<engine::Event<const PanelList&>> onPanelChanged;
 
     // ---- class-level ----
     static CanvasManager* Singleton();
@@ -65,7 +68,6 @@ public:
     void Awake() override;
     void Update() override;
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
     // Shows every panel whose name matches, hides all others, plays the click sound.
     virtual void OpenPanel(const std::string& name);

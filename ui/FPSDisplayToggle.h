@@ -12,5 +12,4 @@ public:
     engine::Key key = engine::Key::F;
 
     void Update() override;
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(target); }
 };

@@ -17,13 +17,6 @@ constexpr engine::Color opaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color clearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 }  // namespace
 
-FadeOutEffect::FadeOutEffect(const FadeOutEffect& other)
-    : ComponentOf<FadeOutEffect>(other),
-      time(other.time),
-      anim_curve(other.anim_curve),
-      image(other.image),
-      text(other.text) {}
-
 std::string FadeOutEffect::Label(float a) { return fmt::format("+{:.7G}", a); }
 
 void FadeOutEffect::Play(float a) {
@@ -72,9 +65,4 @@ void FadeOutEffect::FadePhase() {
 void FadeOutEffect::Describe(nlohmann::json& out) const {
     out["time"] = time;
     out["playing"] = IsPlaying();
-}
-
-void FadeOutEffect::DeclareRefs(const engine::RefRemap& remap) {
-    remap(image);
-    remap(text);
 }

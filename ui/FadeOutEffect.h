@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Curve.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "kit/InstantiatedCoroutine.h"
 
@@ -19,7 +20,6 @@ class Text;
 class FadeOutEffect : public engine::ComponentOf<FadeOutEffect> {
 public:
     FadeOutEffect() = default;
-    FadeOutEffect(const FadeOutEffect& other);
 
     // Designer-set.
     float time = 0.8f;  // seconds of real time for each of the two phases
@@ -36,14 +36,13 @@ public:
     glm::vec2 Drift() const { return r; }
 
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 private:
     void AnimationPlay(glm::vec3 from, glm::vec3 to);
     void DriftStep(float k);
     void FadePhase();
 
-    InstantiatedCoroutine::Field c;  // the grow phase
-    InstantiatedCoroutine::Field h;  // the fade phase
-    glm::vec2 r{0.0f};               // this play's drift
+    engine::Fresh<InstantiatedCoroutine::Field> c;  // the grow phase
+    engine::Fresh<InstantiatedCoroutine::Field> h;  // the fade phase
+    engine::Fresh<glm::vec2> r{0.0f};               // this play's drift
 };

@@ -70,9 +70,3 @@ void HudGuidance::Describe(nlohmann::json& out) const {
     out["dragHintDone"] = dragHintDone_;
     out["paintersWanted"] = PaintersWanted();
 }
-
-void HudGuidance::DeclareRefs(const engine::RefRemap& remap) {
-    remap(dragHint);
-    remap(hireHint);
-    remap(paintersPulse);
-}

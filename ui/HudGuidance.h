@@ -29,7 +29,6 @@ public:
 
     std::string TypeName() const override { return "HudGuidance"; }
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 private:
     void EndDragHint();

@@ -34,16 +34,6 @@ float Width(const engine::UiRect* r) { return r ? r->SizeDelta().x : 0.0f; }
 
 }  // namespace
 
-LoadingdAnimationManager::LoadingdAnimationManager(const LoadingdAnimationManager& other)
-    : ComponentOf<LoadingdAnimationManager>(other),
-      c_Sx(other.c_Sx),
-      c_Dx(other.c_Dx),
-      i(other.i),
-      baloon(other.baloon),
-      anim_curve(other.anim_curve),
-      a(other.a),
-      b(other.b) {}
-
 LoadingdAnimationManager* LoadingdAnimationManager::Singleton() { return SingletonSlot().Get(); }
 
 void LoadingdAnimationManager::StartLoading(engine::Action action) {
@@ -108,11 +98,4 @@ void LoadingdAnimationManager::Describe(nlohmann::json& out) const {
     if (c_Sx) out["c_Sx"] = {c_Sx->AnchoredPosition().x, c_Sx->AnchoredPosition().y};
     if (c_Dx) out["c_Dx"] = {c_Dx->AnchoredPosition().x, c_Dx->AnchoredPosition().y};
     if (baloon && baloon->GetNode()) out["baloonScale"] = baloon->GetNode()->LocalScale().x;
-}
-
-void LoadingdAnimationManager::DeclareRefs(const engine::RefRemap& remap) {
-    remap(c_Sx);
-    remap(c_Dx);
-    remap(i);
-    remap(baloon);
 }

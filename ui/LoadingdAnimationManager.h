@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Delegate.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "kit/InstantiatedCoroutine.h"
 
@@ -22,7 +23,6 @@ public:
     static constexpr float closeDuration = 1.5f;  // seconds of game time to reveal
 
     LoadingdAnimationManager() = default;
-    LoadingdAnimationManager(const LoadingdAnimationManager& other);
 
     // Designer-set.
     engine::Ref<engine::UiRect> c_Sx;    // first half; covers by moving toward +x
@@ -44,7 +44,6 @@ public:
 
     void Awake() override;
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 private:
     void Init();
@@ -53,5 +52,5 @@ private:
     // k of this step: the curve at t, within 0 to 1.
     float Progress(float t) const;
 
-    InstantiatedCoroutine::Field c;  // runs the movements; made on wake
+    engine::Fresh<InstantiatedCoroutine::Field> c;  // runs the movements; made on wake
 };

@@ -8,18 +8,13 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "kit/TransformExtensions.h"
 
 class MoneyRain : public engine::ComponentOf<MoneyRain> {
 public:
     MoneyRain() = default;
-    MoneyRain(const MoneyRain& other)
-        : ComponentOf<MoneyRain>(other),
-          coin(other.coin),
-          count(other.count),
-          duration(other.duration),
-          fallSpeed(other.fallSpeed) {}
 
     engine::Ref<engine::Node> coin;  // template of one coin (a rectangle with an image), a child
     int count = 28;
@@ -30,7 +25,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(coin); }
 
 private:
     struct Drop {
@@ -41,7 +35,7 @@ private:
         float delay = 0.0f;  // seconds before it starts falling
     };
 
-    TransformExtensions::Pool<engine::Node> coins;
-    std::vector<Drop> drops;
-    float elapsed = 0.0f;
+    engine::Fresh<TransformExtensions::Pool<engine::Node>> coins;
+    engine::Fresh<std::vector<Drop>> drops;
+    engine::Fresh<float> elapsed{0.0f};
 };

@@ -21,8 +21,3 @@ void OptionIndicator::AfterStep() {
     const char* state = stored == 2 ? "AUTO" : on ? "ON" : "OFF";
     caption->SetText(rate > 0 ? fmt::format("{}, {} FPS", state, rate) : std::string(state));
 }
-
-void OptionIndicator::DeclareRefs(const engine::RefRemap& remap) {
-    remap(image);
-    remap(caption);
-}

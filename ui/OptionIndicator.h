@@ -23,7 +23,6 @@ public:
     bool showFrameRate = false;         // the caption adds the frame rate the game now aims at
 
     void AfterStep() override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 private:
     int shownState_ = -1, shownRate_ = -1;  // what the caption says, so it is written on a change only

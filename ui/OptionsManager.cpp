@@ -182,8 +182,3 @@ void OptionsManager::Describe(nlohmann::json& out) const {
     out["battery"] = engine::Prefs::Current().GetInt(Key(OptionType::Battery), 2);
     out["fps"] = fps;
 }
-
-void OptionsManager::DeclareRefs(const engine::RefRemap& remap) {
-    remap(musicImg);
-    remap(vibrateImg);
-}

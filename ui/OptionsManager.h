@@ -64,7 +64,6 @@ public:
 
     void Awake() override;
     void Describe(nlohmann::json& out) const override;
-    void DeclareRefs(const engine::RefRemap& remap) override;
 
 private:
     using OptionAction = void (*)(int);

@@ -7,18 +7,18 @@
 
 #include "engine/Component.h"
 #include "engine/Curve.h"
+#include "engine/Fresh.h"
 #include "kit/InstantiatedCoroutine.h"
 
 class PopIn : public engine::ComponentOf<PopIn> {
 public:
     PopIn() = default;
-    PopIn(const PopIn& other) : ComponentOf<PopIn>(other), time(other.time), anim_curve(other.anim_curve) {}
 
     // Designer-set.
     float time = 0.8f;  // seconds of real time per opening or closing
     engine::Curve anim_curve = engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
 
-    InstantiatedCoroutine::Field c;  // runs the scale animation; made on first use
+    engine::Fresh<InstantiatedCoroutine::Field> c;  // runs the scale animation; made on first use
 
     void Open();   // from scale 0 to 1
     void Close();  // from scale 1 to 0; the node stays active

@@ -21,7 +21,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    void DeclareRefs(const engine::RefRemap& remap) override { remap(ring); }
 
 private:
     void Apply();

@@ -13,15 +13,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clip_(other.clip_),
-      volume_(other.volume_),
-      pitch_(other.pitch_),
-      loop_(other.loop_),
-      playOnAwake_(other.playOnAwake_),
-      mute_(other.mute_) {}
-
 AudioSource::~AudioSource() {
     ReleaseVoice();  // before the clip goes: its buffer must not be attached when it is deleted
     Unregister();
@@ -201,7 +192,7 @@ bool AudioSource::AcquireVoice() {
 
 void AudioSource::ReleaseVoice() {
     if (!voice_) return;
-    alDeleteSources(1, &voice_);
+    alDeleteSources(1, &voice_.Value());
     voice_ = 0;
     if (streamBuffer_[0]) alDeleteBuffers(streamBuffers, streamBuffer_);
     for (unsigned int& b : streamBuffer_) b = 0;

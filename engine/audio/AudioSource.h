@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ public:
     // Without an OpenAL source (no device, no free voice) a source is timed by the frame clock alone:
     // it still reports playing and its time, silently.
     AudioSource() = default;
-    AudioSource(const AudioSource& other);  // a copy takes the settings and starts stopped
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
@@ -83,11 +83,11 @@ private:
     bool playOnAwake_ = false;
     bool mute_ = false;
 
-    unsigned int voice_ = 0;        // OpenAL source name, 0 when none
-    State state_ = State::Stopped;  // authoritative without a voice; a snapshot with one
-    double position_ = 0.0;         // in clip sample frames
-    bool registered_ = false;
-    World* world_ = nullptr;  // the world the device counts this source in
+    engine::Fresh<unsigned int> voice_{0};        // OpenAL source name, 0 when none
+    engine::Fresh<State> state_{State::Stopped};  // authoritative without a voice; a snapshot with one
+    engine::Fresh<double> position_{0.0};         // in clip sample frames
+    engine::Fresh<bool> registered_{false};
+    engine::Fresh<World*> world_{nullptr};  // the world the device counts this source in
     static constexpr int streamBuffers = 4;
     static constexpr std::size_t streamChunkFrames = 8192;
     unsigned int streamBuffer_[streamBuffers] = {};
@@ -96,7 +96,7 @@ private:
     double streamBase_ = 0.0;     // clip frame where the oldest queued chunk starts
     std::size_t streamNext_ = 0;  // clip frame where the next chunk starts
     std::vector<std::int16_t> chunk_;
-    std::size_t deviceIndex_ = 0;
+    engine::Fresh<std::size_t> deviceIndex_{0};
 };
 
 }  // namespace engine

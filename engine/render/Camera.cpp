@@ -16,21 +16,7 @@
 
 namespace engine {
 
-Camera::Camera() : serial_(EnabledRegistry<Camera>::NextSerial()) {}
-
-Camera::Camera(const Camera& other)
-    : ComponentOf<Camera>(other),
-      fieldOfView_(other.fieldOfView_),
-      lensShift_(other.lensShift_),
-      near_(other.near_),
-      far_(other.far_),
-      clear_(other.clear_),
-      background_(other.background_),
-      sky_(other.sky_),
-      depth_(other.depth_),
-      main_(other.main_),
-      viewport_(other.viewport_),
-      serial_(EnabledRegistry<Camera>::NextSerial()) {}
+Camera::Camera() = default;
 
 Camera::~Camera() { EnabledRegistry<Camera>::Remove(this, registrySlot_); }
 

@@ -12,6 +12,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/render/EnabledRegistry.h"
 #include "engine/render/Ray.h"
 
@@ -35,7 +36,6 @@ struct SkyGradient {
 class Camera : public ComponentOf<Camera> {
 public:
     Camera();
-    Camera(const Camera& other);
     ~Camera() override;
 
     // The first enabled camera marked main in the running world; nullptr when there is none.
@@ -110,8 +110,8 @@ private:
     float depth_ = 0.0f;
     bool main_ = true;
     glm::vec4 viewport_{0.0f, 0.0f, 1.0f, 1.0f};
-    std::uint64_t serial_;
-    int registrySlot_ = -1;
+    CreationSerial<Camera> serial_;
+    engine::Fresh<int> registrySlot_{-1};
 };
 
 }  // namespace engine

@@ -47,4 +47,18 @@ private:
     }
 };
 
+// A creation serial: each object draws the next number of its kind when it is made, and a copy
+// draws its own, so the compiler's copy constructor can copy everything else.
+template <class T>
+class CreationSerial {
+public:
+    CreationSerial() : value_(EnabledRegistry<T>::NextSerial()) {}
+    CreationSerial(const CreationSerial&) : CreationSerial() {}
+    CreationSerial& operator=(const CreationSerial&) { return *this; }
+    operator std::uint64_t() const { return value_; }
+
+private:
+    std::uint64_t value_;
+};
+
 }  // namespace engine

@@ -5,15 +5,7 @@
 
 namespace engine {
 
-Light::Light() : serial_(EnabledRegistry<Light>::NextSerial()) {}
-
-Light::Light(const Light& other)
-    : ComponentOf<Light>(other),
-      color_(other.color_),
-      intensity_(other.intensity_),
-      ambientSky_(other.ambientSky_),
-      ambientGround_(other.ambientGround_),
-      serial_(EnabledRegistry<Light>::NextSerial()) {}
+Light::Light() = default;
 
 Light::~Light() { EnabledRegistry<Light>::Remove(this, registrySlot_); }
 

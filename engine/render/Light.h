@@ -9,6 +9,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/render/EnabledRegistry.h"
 
 namespace engine {
@@ -25,7 +26,6 @@ struct LightingState {
 class Light : public ComponentOf<Light> {
 public:
     Light();
-    Light(const Light& other);
     ~Light() override;
 
     const Color& LightColor() const { return color_; }
@@ -49,8 +49,8 @@ private:
     float intensity_ = defaults_.intensity;
     Color ambientSky_ = defaults_.ambientSky;
     Color ambientGround_ = defaults_.ambientGround;
-    std::uint64_t serial_;
-    int registrySlot_ = -1;
+    CreationSerial<Light> serial_;
+    engine::Fresh<int> registrySlot_{-1};
 };
 
 }  // namespace engine

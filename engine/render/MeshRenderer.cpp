@@ -11,15 +11,9 @@ nlohmann::json ColorJson(const Color& c) { return nlohmann::json::array({c.r, c.
 
 }  // namespace
 
-MeshRenderer::MeshRenderer() : serial_(EnabledRegistry<MeshRenderer>::NextSerial()) {}
+MeshRenderer::MeshRenderer() = default;
 
 MeshRenderer::MeshRenderer(std::vector<Material> materials) : MeshRenderer() { SetMaterials(std::move(materials)); }
-
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : ComponentOf<MeshRenderer>(other),
-      materials_(other.materials_),
-      shared_(other.shared_),
-      serial_(EnabledRegistry<MeshRenderer>::NextSerial()) {}
 
 MeshRenderer::~MeshRenderer() { EnabledRegistry<MeshRenderer>::Remove(this, registrySlot_); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/render/EnabledRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -18,7 +19,6 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     MeshRenderer();
     explicit MeshRenderer(std::vector<Material> materials);
-    MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;
 
     // The renderer's own materials, one per submesh. Slots that were shared become own copies here.
@@ -56,9 +56,9 @@ private:
 
     std::vector<Material> materials_;
     std::vector<std::shared_ptr<Material>> shared_;  // same length as materials_
-    mutable Ref<MeshFilter> filter_;
-    std::uint64_t serial_;
-    int registrySlot_ = -1;
+    mutable engine::Fresh<Ref<MeshFilter>> filter_;
+    CreationSerial<MeshRenderer> serial_;
+    engine::Fresh<int> registrySlot_{-1};
 };
 
 }  // namespace engine

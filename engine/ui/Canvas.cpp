@@ -28,8 +28,6 @@ std::uint64_t nextEnableOrder = 1;
 
 }  // namespace
 
-Canvas::Canvas(const Canvas& other) : ComponentOf<Canvas>(other), sortingOrder_(other.sortingOrder_) {}
-
 const std::vector<Canvas*>& Canvas::EnabledCanvases() { return Registry(); }
 
 int Canvas::SortedRoots(const World& world, Canvas** out, int max) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ class UiRect;
 class Canvas : public ComponentOf<Canvas> {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other);
     ~Canvas() override;
 
     // Higher orders draw later, on top, and are hit first.
@@ -49,9 +49,9 @@ public:
 
 private:
     int sortingOrder_ = 0;
-    std::uint64_t enableOrder_ = 0;
-    float appliedScale_ = 0.0f;
-    glm::vec2 appliedScreen_{0.0f};
+    engine::Fresh<std::uint64_t> enableOrder_{0};
+    engine::Fresh<float> appliedScale_{0.0f};
+    engine::Fresh<glm::vec2> appliedScreen_{0.0f};
 };
 
 }  // namespace engine

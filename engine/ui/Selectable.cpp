@@ -10,16 +10,6 @@
 
 namespace engine {
 
-Selectable::Selectable(const Selectable& other)
-    : Component(other),
-      PointerDownListener(other),
-      PointerUpListener(other),
-      PointerEnterListener(other),
-      PointerExitListener(other),
-      interactable_(other.interactable_),
-      colors_(other.colors_),
-      targetGraphic_(other.targetGraphic_) {}
-
 bool Selectable::CanvasGroupsAllow() const { return CanvasGroup::AllowsInteraction(GetNode()); }
 
 bool Selectable::IsInteractable() const { return interactable_ && CanvasGroupsAllow(); }
@@ -95,8 +85,6 @@ void Selectable::OnDisable() {
     tintKnown_ = false;
     if (Graphic* target = targetGraphic_.Get()) target->SetTint(Color::White());
 }
-
-void Selectable::DeclareRefs(const RefRemap& remap) { remap(targetGraphic_); }
 
 void Selectable::Describe(nlohmann::json& out) const {
     static const char* names[] = {"Normal", "Highlighted", "Pressed", "Disabled"};

@@ -6,12 +6,12 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerListeners.h"
 
 namespace engine {
-
-class Graphic;
 
 struct ColorBlock {
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -31,7 +31,6 @@ public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     Selectable() = default;
-    Selectable(const Selectable& other);
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
@@ -58,7 +57,6 @@ public:
     void OnPointerExit(const PointerEvent& e) override;
     void OnEnable() override;
     void OnDisable() override;
-    void DeclareRefs(const RefRemap& remap) override;
     void Describe(nlohmann::json& out) const override;
 
 private:
@@ -69,13 +67,13 @@ private:
     bool interactable_ = true;
     ColorBlock colors_;
     Ref<Graphic> targetGraphic_;
-    int pressCount_ = 0;  // pointers holding it down
-    int hoverCount_ = 0;  // pointers over it
+    engine::Fresh<int> pressCount_{0};  // pointers holding it down
+    engine::Fresh<int> hoverCount_{0};  // pointers over it
     // Fade state of the tint.
-    Color fadeFrom_{1.0f, 1.0f, 1.0f, 1.0f};
-    Color fadeTo_{1.0f, 1.0f, 1.0f, 1.0f};
-    float fadeTime_ = 0.0f;
-    bool tintKnown_ = false;
+    engine::Fresh<Color> fadeFrom_{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Fresh<Color> fadeTo_{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Fresh<float> fadeTime_{0.0f};
+    engine::Fresh<bool> tintKnown_{false};
 };
 
 }  // namespace engine

@@ -19,16 +19,6 @@
 
 namespace engine {
 
-UiRect::UiRect(const UiRect& other)
-    : ComponentOf<UiRect>(other),
-      anchorMin_(other.anchorMin_),
-      anchorMax_(other.anchorMax_),
-      pivot_(other.pivot_),
-      sizeDelta_(other.sizeDelta_),
-      lastRef_(other.lastRef_) {
-    // A copy keeps the template's anchored position wherever it is placed, and finds its own parts.
-}
-
 UiRect* UiRect::Of(const Node* node) {
     if (!node || node->ComponentCount() == 0) return nullptr;
     Component* first = node->ComponentAt(0);

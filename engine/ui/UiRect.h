@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -29,7 +30,6 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     UiRect() = default;
-    UiRect(const UiRect& other);
 
     // Anchors as fractions of the parent's rectangle (0,0 bottom-left, 1,1 top-right). Changing
     // anchors or pivot keeps the anchored position and size delta.
@@ -118,11 +118,11 @@ private:
     // The anchor reference point the node's local position was last measured from, and the parent
     // it belonged to; lets the anchored position survive parent resizes and direct moves.
     glm::vec2 lastRef_{0.0f};
-    const Node* lastParent_ = nullptr;
-    bool lastParentKnown_ = false;
+    engine::Fresh<const Node*> lastParent_{nullptr};
+    engine::Fresh<bool> lastParentKnown_{false};
     // The component list the parts were found in; a copy finds its own.
-    mutable Parts parts_;
-    mutable std::vector<Ref<Component>> partsKey_;
+    mutable engine::Fresh<Parts> parts_;
+    mutable engine::Fresh<std::vector<Ref<Component>>> partsKey_;
 };
 
 }  // namespace engine

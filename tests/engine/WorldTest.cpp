@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
+#include "engine/Fresh.h"
 #include "engine/Log.h"
 #include "support/TestWorld.h"
 
@@ -25,12 +27,19 @@ struct Rig : ComponentOf<Rig> {
     Ref<Node> outside;
     int awakes = 0;
     void Awake() override { awakes++; }
-    void DeclareRefs(const engine::RefRemap& remap) override {
-        remap(platformNode);
-        remap(platform);
-        remap(cables);
-        remap(outside);
-    }
+};
+
+// Designer fields beside run-time state: the state starts over in a copy, from its declared value,
+// and references held anywhere in the copied fields (here inside records) follow the copy.
+struct Crew : ComponentOf<Crew> {
+    struct Seat {
+        Ref<Node> node;
+        float height = 0.0f;
+    };
+    std::vector<Seat> seats;                     // designer data
+    engine::Fresh<int> hired{-1};                // run time
+    engine::Fresh<std::vector<Ref<Node>>> pool;  // run time
+    engine::Fresh<engine::Event<>> onHire{[] {}};
 };
 
 struct Counter : ComponentOf<Counter> {
@@ -77,6 +86,32 @@ TEST(WorldTest, CopyingATemplateRemapsReferencesInsideTheTree) {
     Node* second = tw->Instantiate(root, holder);
     EXPECT_NEAR(second->Position().x, 11.0f, 1e-5);
     EXPECT_EQ(second->Parent(), holder);
+}
+
+TEST(WorldTest, ACopyStartsItsRunTimeStateAfreshAndFollowsReferencesInsideRecords) {
+    TestWorld tw;
+    Node* root = tw->CreateNode("crew");
+    Node* seat = tw->CreateNode("seat", root);
+    Node* elsewhere = tw->CreateNode("elsewhere");
+    auto* crew = root->AddComponent<Crew>();
+    crew->seats = {{seat, 1.5f}, {elsewhere, 2.0f}};
+    crew->hired = 4;
+    crew->pool.push_back(seat);
+    int extra = 0;
+    crew->onHire += [&extra] { ++extra; };
+
+    Crew* copy = tw->Instantiate(crew, nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->seats.size(), 2u);
+    EXPECT_EQ(copy->seats[0].node.Get(), copy->GetNode()->FindChild("seat"));
+    EXPECT_FLOAT_EQ(copy->seats[0].height, 1.5f);
+    EXPECT_EQ(copy->seats[1].node.Get(), elsewhere);
+    EXPECT_EQ(copy->hired, -1);
+    EXPECT_TRUE(copy->pool.empty());
+    copy->onHire.Raise();  // the declared do-nothing handler only, not the source's subscriber
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(crew->hired, 4);  // the source keeps its own
+    EXPECT_EQ(crew->seats[0].node.Get(), seat);
 }
 
 TEST(WorldTest, ACopyOfAnInactiveTemplateStaysAsleepUntilActivated) {
