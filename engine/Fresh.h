@@ -34,9 +34,11 @@ class Fresh<T, true> : public T {
 
 public:
     Fresh() : T(), initial_(Self()) {}
-    template <class A, class... More,
-              class = std::enable_if_t<!std::is_same_v<std::decay_t<A>, Fresh> && std::is_constructible_v<T, A&&, More&&...>>>
-    explicit Fresh(A&& first, More&&... more) : T(std::forward<A>(first), std::forward<More>(more)...), initial_(Self()) {}
+    template <
+        class A, class... More,
+        class = std::enable_if_t<!std::is_same_v<std::decay_t<A>, Fresh> && std::is_constructible_v<T, A&&, More&&...>>>
+    explicit Fresh(A&& first, More&&... more)
+        : T(std::forward<A>(first), std::forward<More>(more)...), initial_(Self()) {}
     Fresh(const Fresh& other) : T(Start(other)), initial_(other.initial_) {}
     Fresh(Fresh&&) = default;
     Fresh& operator=(const Fresh& other) {
@@ -83,11 +85,7 @@ public:
     constexpr operator const T&() const { return value_; }
     constexpr T& Value() { return value_; }
     constexpr const T& Value() const { return value_; }
-    constexpr T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return value_;
-    }
+    constexpr T operator->() const requires std::is_pointer_v<T> { return value_; }
 
 private:
     T value_{};

@@ -11,8 +11,7 @@ void AnimatedReference::Play(std::shared_ptr<const engine::AnimationClip> clip, 
     if (invokeCallback) StopRoutine(invokeCallback);
     invokeCallback = engine::RoutineHandle{};
     // A pause still easing would take the new play's speed down again.
-    if (speedChange) StopRoutine(speedChange);
-    speedChange = engine::RoutineHandle{};
+    StopSpeedChange();
 
     animationClip = std::move(clip);
     callback = std::move(newCallback);
@@ -44,22 +43,6 @@ engine::Routine AnimatedReference::InvokeCallback() {
     done();
 }
 
-void AnimatedReference::Pause() {
-    StartSpeedChange(0.0f);
-    paused_ = true;
-}
-
-void AnimatedReference::Resume() {
-    StartSpeedChange(1.0f);
-    paused_ = false;
-}
-
-void AnimatedReference::StartSpeedChange(float target) {
-    if (speedChange) StopRoutine(speedChange);
-    speedChange = engine::RoutineHandle{};
-    speedChange = StartRoutine(SpeedChange(target));
-}
-
 engine::Routine AnimatedReference::SpeedChange(float target) {
     if (engine::Animation* a = animation.Get()) {
         bool any = false;
@@ -79,8 +62,8 @@ engine::Routine AnimatedReference::SpeedChange(float target) {
         }
         const float dt = GetWorld().Clock().DeltaTime();
         for (engine::AnimationState& state : *a) {
-            animSpeed =
-                engine::Scalar::SmoothDamp(state.Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity, dt);
+            animSpeed = engine::Scalar::SmoothDamp(state.Speed(), target, speedVelocity, easeTime,
+                                                   engine::Scalar::Infinity, dt);
             state.SetSpeed(animSpeed);
         }
         co_await engine::NextFrame();

@@ -12,8 +12,9 @@
 #include "engine/Routine.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
+#include "kit/EasedPause.h"
 
-class AnimatedReference : public engine::ComponentOf<AnimatedReference> {
+class AnimatedReference : public EasedPause<AnimatedReference> {
 public:
     AnimatedReference() = default;
     // A copy wraps its own tree's animation and starts idle: no play, callback or speed change.
@@ -25,20 +26,16 @@ public:
     void Play(std::shared_ptr<const engine::AnimationClip> clip, engine::Action callback = nullptr);
     // Ease every state's speed to 0 / back to 1 over about 0.1 s of scaled time. A paused play has
     // not ended: its callback keeps waiting.
-    void Pause();
-    void Resume();
-    bool Paused() const { return paused_; }
+    using EasedPause::Pause;
+    using EasedPause::Resume;
 
 private:
-    void StartSpeedChange(float target);
+    friend class EasedPause<AnimatedReference>;
     engine::Routine InvokeCallback();
     engine::Routine SpeedChange(float target);
 
     engine::Fresh<std::shared_ptr<const engine::AnimationClip>> animationClip;
     engine::Fresh<engine::Action> callback;
     engine::Fresh<float> animSpeed{1.0f};
-    engine::Fresh<float> animSpeedVel{0.0f};
     engine::Fresh<engine::RoutineHandle> invokeCallback;
-    engine::Fresh<engine::RoutineHandle> speedChange;
-    engine::Fresh<bool> paused_{false};
 };

@@ -9,22 +9,6 @@ void AnimatorReference::SetTrigger(std::string_view id) {
     if (engine::Animator* a = animator.Get()) a->SetTrigger(id);
 }
 
-void AnimatorReference::Pause() {
-    StartSpeedChange(0.0f);
-    paused_ = true;
-}
-
-void AnimatorReference::Resume() {
-    StartSpeedChange(1.0f);
-    paused_ = false;
-}
-
-void AnimatorReference::StartSpeedChange(float target) {
-    if (speedChange) StopRoutine(speedChange);
-    speedChange = engine::RoutineHandle{};
-    speedChange = StartRoutine(SpeedChange(target));
-}
-
 engine::Routine AnimatorReference::SpeedChange(float target) {
     for (;;) {
         engine::Animator* a = animator.Get();
@@ -33,7 +17,7 @@ engine::Routine AnimatorReference::SpeedChange(float target) {
             a->SetSpeed(target);
             break;
         }
-        a->SetSpeed(engine::Scalar::SmoothDamp(a->Speed(), target, animSpeedVel, 0.1f, engine::Scalar::Infinity,
+        a->SetSpeed(engine::Scalar::SmoothDamp(a->Speed(), target, speedVelocity, easeTime, engine::Scalar::Infinity,
                                                GetWorld().Clock().DeltaTime()));
         co_await engine::NextFrame();
     }

@@ -12,8 +12,9 @@
 #include "engine/Routine.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "kit/EasedPause.h"
 
-class AnimatorReference : public engine::ComponentOf<AnimatorReference> {
+class AnimatorReference : public EasedPause<AnimatorReference> {
 public:
     AnimatorReference() = default;
     // A copy wraps its own tree's animator and starts unpaused, with no speed change running.
@@ -22,17 +23,12 @@ public:
 
     void SetTrigger(std::string_view id);
     // Ease the animator's speed to 0 / back to 1 over about 0.1 s of scaled time.
-    void Pause();
-    void Resume();
+    using EasedPause::Pause;
+    using EasedPause::Resume;
     // The first clip of the animator's controller with exactly that name, or null.
     std::shared_ptr<const engine::AnimationClip> GetAnimationClip(std::string_view name) const;
-    bool Paused() const { return paused_; }
 
 private:
-    void StartSpeedChange(float target);
+    friend class EasedPause<AnimatorReference>;
     engine::Routine SpeedChange(float target);
-
-    engine::Fresh<float> animSpeedVel{0.0f};
-    engine::Fresh<engine::RoutineHandle> speedChange;
-    engine::Fresh<bool> paused_{false};
 };
