@@ -112,8 +112,7 @@ void Prefs::SetInt(std::string_view key, int value) {
 void Prefs::SetFloat(std::string_view key, float value) {
     const Slot* old = Find(key);
     // Compared bit for bit: -0 differs from 0, and a stored NaN equals itself.
-    if (old && old->type == Type::Float &&
-        BitCast<std::uint32_t>(old->floatValue) == BitCast<std::uint32_t>(value))
+    if (old && old->type == Type::Float && BitCast<std::uint32_t>(old->floatValue) == BitCast<std::uint32_t>(value))
         return;
     Slot& slot = Prepare(key, Type::Float);
     slot.floatValue = value;
