@@ -40,12 +40,12 @@ public:
     explicit Fresh(A&& first, More&&... more)
         : T(std::forward<A>(first), std::forward<More>(more)...), initial_(Self()) {}
     Fresh(const Fresh& other) : T(Start(other)), initial_(other.initial_) {}
-    Fresh(Fresh&&) = default;
+    Fresh(Fresh&&) noexcept(std::is_nothrow_move_constructible_v<T>) = default;
     Fresh& operator=(const Fresh& other) {
         Self() = static_cast<const T&>(other);
         return *this;
     }
-    Fresh& operator=(Fresh&&) = default;
+    Fresh& operator=(Fresh&&) noexcept(std::is_nothrow_move_assignable_v<T>) = default;
     ~Fresh() = default;
     using T::operator=;
 
