@@ -88,32 +88,35 @@ bool Files::WriteText(const std::string& path, const std::string& text) {
     return std::fclose(file) == 0 && written;
 }
 
-bool Files::WriteTextAtomic(const std::string& path, const std::string& text) {
+bool Files::WriteTextAtomic(const std::string& path, const std::string& text) { return !WriteAtomic(path, text); }
+
+std::error_code Files::WriteAtomic(const std::string& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
 #ifndef _WIN32
     const long pid = static_cast<long>(::getpid());
 #else
     const long pid = 0;
 #endif
+    const auto lastError = [] { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); };
     const std::string temp = path + ".tmp-" + std::to_string(pid) + "-" + std::to_string(counter++);
+    errno = 0;
     std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return false;
-    bool ok = WriteAll(file, text);
+    if (!file) return lastError();
+    std::error_code error;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = lastError();
+    if (!error && (std::fflush(file) != 0 || std::ferror(file))) error = lastError();
 #ifndef _WIN32
-    ok = ok && ::fsync(::fileno(file)) == 0;
+    if (!error && ::fsync(::fileno(file)) != 0) error = lastError();
 #endif
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return false;
+    if (std::fclose(file) != 0 && !error) error = lastError();
+    if (!error) fs::rename(temp, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return error;
     }
     SyncFolderOf(path);
-    return true;
+    return {};
 }
 
 bool Files::CreateDirectories(const std::string& path) {

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -20,6 +22,9 @@ public:
     // Writes a temporary file beside the target and renames it over the target, so a crash leaves
     // either the old or the new contents, never a mix. False (and no temporary left) on failure.
     static bool WriteTextAtomic(const std::string& path, const std::string& text);
+    // The same write, telling why it failed: empty on success, else the error of the step that failed
+    // (opening, writing, syncing or renaming). The one atomic writer of the engine and the toolkit.
+    static std::error_code WriteAtomic(const std::string& path, std::string_view bytes);
     // Creates the folder and its missing parents; true when it exists as a folder afterwards.
     static bool CreateDirectories(const std::string& path);
 

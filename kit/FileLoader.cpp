@@ -3,11 +3,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/assets/Assets.h"
 
@@ -84,30 +84,10 @@ std::string FileLoader::LoadFile(std::string_view fileName, std::string_view ext
 
 void FileLoader::WriteFile(std::string_view fileName, std::string_view file, std::string_view extension) {
     const std::string path = Path(fileName, extension);
-    // Written beside the file and then moved over it, so a crash or a full disk mid-write never leaves
-    // a cut-off file behind.
-    const std::string temporary = path + ".writing";
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) ThrowWriteError("cannot write the file", path, errno);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-        out.flush();
-        if (!out) {
-            const int error = errno;
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            ThrowWriteError("cannot write the file", path, error);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::filesystem::filesystem_error("FileLoader: cannot replace the file", std::filesystem::path(path), ec);
-    }
+    // Written beside the file, synced and then moved over it, so a crash or a full disk mid-write never
+    // leaves a cut-off file behind.
+    if (const std::error_code error = engine::Files::WriteAtomic(path, file))
+        ThrowWriteError("cannot write the file", path, error.value());
 }
 
 void FileLoader::ResetForTests() { CachedResources().reset(); }
