@@ -569,6 +569,8 @@ int main(int argc, char** argv) {
     }
     // A whole first building with the bot, headless: simulation speed and peak memory.
     ChildResult whole = game({"--headless", "--autoplay", "--levels", "1"}, {}, "whole");
+    // The same program doing nothing but printing its usage: what the libraries and start-up take alone.
+    ChildResult bare = game({"--help"}, {}, "bare");
     const auto summary =
         Values(whole.err.substr(whole.err.rfind("summary:") == std::string::npos ? 0 : whole.err.rfind("summary:")));
     const double gameSeconds = summary.count("frames") ? summary.at("frames") * engine::Platform::headlessStep : 0.0;
@@ -671,6 +673,7 @@ int main(int argc, char** argv) {
     struct Goal {
         std::string figure, measured, floor, goal;
         double ratio;
+        std::string why = {};  // printed under the table when the goal is missed: where the rest goes
     };
     std::vector<Goal> goals;
     auto atMost = [&](std::string figure, std::string measured, std::string floor, double value, double limit,
@@ -692,13 +695,24 @@ int main(int argc, char** argv) {
            Fmt("%.0f us", glThread) + Fmt(" (%.0f us)", get(gl, "steady_cpu_us")),
            Fmt("empty loop %.0f us", emptyThread) + Fmt(" (%.0f us)", get(gl, "empty_cpu_us")), glThread,
            1.5 * emptyThread, "<= 1.5x empty loop");
+    goals.back().why =
+        "the process spends " + Fmt("%.0f us", get(gl, "steady_cpu_us")) + " per frame, the frame thread " +
+        Fmt("%.0f us", glThread) +
+        ": with llvmpipe the thread that calls GL also transforms and sets up every triangle; the game's "
+        "own CPU per frame is the headless figure, " +
+        Fmt("%.1f us", get(headless, "steady_cpu_us"));
     atMost("Draw calls per frame", Fmt("%.1f", get(gl, "draw_calls")), "", get(gl, "draw_calls"), 50.0, "<= 50");
     atMost("Start to first frame, headless", Fmt("%.1f ms", Median(markHeadless)),
            Fmt("whole run %.0f ms", Median(startHeadless)), Median(markHeadless), 30.0, "<= 30 ms");
     atMost("Start to first frame, GL (llvmpipe)", Fmt("%.1f ms", Median(markGl)),
            Fmt("whole run %.0f ms", Median(startGl)), Median(markGl), 100.0, "<= 100 ms");
+    goals.back().why = "the same start headless takes " + Fmt("%.1f ms", Median(markHeadless)) +
+                       "; the rest is the GL context and llvmpipe compiling the shaders with LLVM on first use";
     atMost("Peak RSS headless", Fmt("%.1f MiB", whole.maxRssKiB / 1024.0), "", whole.maxRssKiB / 1024.0, 12.0,
            "<= 12 MiB");
+    goals.back().why = "the program printing only its usage peaks at " + Fmt("%.1f MiB", bare.maxRssKiB / 1024.0) +
+                       " (shared libraries, start-up); the game's own heap peaks at " +
+                       Fmt("%.1f MB", get(headless, "heap_peak_bytes") / 1e6);
     const double ownMB = (get(gl, "heap_peak_bytes") + get(gl, "gpu_bytes")) / 1e6;
     // The heap is counted through operator new: with GL it includes the driver's shader compiler
     // (LLVM, in C++); the headless run's heap is the game's alone.
@@ -706,12 +720,20 @@ int main(int argc, char** argv) {
            Fmt("heap %.1f MB", get(gl, "heap_peak_bytes") / 1e6) + Fmt(" + GPU %.1f MB", get(gl, "gpu_bytes") / 1e6) +
                Fmt("; game heap headless %.1f MB", get(headless, "heap_peak_bytes") / 1e6),
            ownMB, 20.0, "<= 20 MB");
+    goals.back().why = std::string(
+                           "the heap is counted through operator new, so with GL it holds the driver's C++ "
+                           "shader compiler; the same game headless has a heap peak of ") +
+                       Fmt("%.1f MB", get(headless, "heap_peak_bytes") / 1e6);
     atLeast("Paced window 540x960: frames/s", Fmt("%.1f fps", get(gl, "shown_fps")), "", get(gl, "shown_fps"), 59.5,
             "60 fps held");
     atMost("  frame thread share of a core", Fmt("%.1f %%", get(gl, "shown_thread_cpu_ms_per_s") / 10.0), "",
            get(gl, "shown_thread_cpu_ms_per_s") / 1000.0, 0.25, "< 25 %");
     atMost("--screenshot of 20 s at 1536x2048", Fmt("%.2f s", shot.wallMs / 1000.0),
            Fmt("without it %.2f s", noShot.wallMs / 1000.0), shot.wallMs / noShot.wallMs, 2.0, "<= 2x without");
+    goals.back().why = "the picture adds " + Fmt("%.2f s", (shot.wallMs - noShot.wallMs) / 1000.0) +
+                       ": a GL context, the shaders compiled and one 1536x2048 frame drawn once, a fixed cost beside "
+                       "a run that now takes " +
+                       Fmt("%.2f s", noShot.wallMs / 1000.0);
     {
         std::size_t g[5] = {4, 8, 5, 4, 5};
         for (const Goal& r : goals) {
@@ -731,6 +753,14 @@ int main(int argc, char** argv) {
         for (const Goal& r : goals)
             gline(r.figure, r.measured, r.floor, r.goal, Fmt("%.2f ", r.ratio) + (r.ratio <= 1.0 ? "met" : "MISSED"));
         std::printf("\n");
+        bool header = false;
+        for (const Goal& r : goals) {
+            if (r.ratio <= 1.0 || r.why.empty()) continue;
+            if (!header) std::printf("Where the missed figures go:\n");
+            header = true;
+            std::printf("- %s: %s.\n", r.figure.c_str(), r.why.c_str());
+        }
+        if (header) std::printf("\n");
     }
 
     std::size_t w[4] = {6, 8, 9, 5};
