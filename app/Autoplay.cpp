@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/UiLocator.h"
+#include "content/HudButtons.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -22,9 +23,9 @@ struct Offer {
     float (*cost)(int level);
     int (Player::*level)() const;
 };
-const Offer speedOffer{"btn_speed", &UpgradeProgress::SpeedCost, &Player::SpeedLvl};
-const Offer moneyOffer{"btn_money", &UpgradeProgress::MoneyCost, &Player::MoneyLvl};
-const Offer unitOffer{"btn_units", &UpgradeProgress::UnitCost, &Player::UnitLvl};
+const Offer speedOffer{HudButtons::speed, &UpgradeProgress::SpeedCost, &Player::SpeedLvl};
+const Offer moneyOffer{HudButtons::money, &UpgradeProgress::MoneyCost, &Player::MoneyLvl};
+const Offer unitOffer{HudButtons::units, &UpgradeProgress::UnitCost, &Player::UnitLvl};
 const std::array<const Offer*, 3> offers = {&speedOffer, &moneyOffer, &unitOffer};
 
 // Every painter the building has room for is hired.
@@ -147,7 +148,8 @@ void Autoplay::OnPlatformEvents(engine::World& world) {
     }
 
     if (now >= nextAction_) {
-        bool acted = Press(world, "btn_nextBuilding") || Press(world, "btn_collect") || Press(world, "btn_levelUp");
+        bool acted = Press(world, HudButtons::nextBuilding) || Press(world, HudButtons::collect) ||
+                     Press(world, HudButtons::levelUp);
         if (!acted && state == Game::State::LevelInit) {
             ::GameInput* input = Game::GameInput();
             if (input && !input->TapToStart() && UiLocator::Pressable(world, "img_tapToStart")) acted = TapBuilding();

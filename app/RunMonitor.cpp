@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "app/UiLocator.h"
+#include "content/HudButtons.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "game/Game.h"
@@ -12,7 +13,7 @@
 void RunMonitor::OnPlatformEvents(engine::World& world) {
     // Escape is the pause button on the desktop (read last frame's keys: this frame's come next).
     if (engine::Input::GetKeyDown(engine::Key::Escape)) {
-        if (engine::Node* node = UiLocator::Find(world, "btn_pause"); node && node->ActiveInHierarchy())
+        if (engine::Node* node = UiLocator::Find(world, HudButtons::pause); node && node->ActiveInHierarchy())
             if (auto* button = node->GetComponent<engine::Button>(); button && button->IsInteractable())
                 button->onClick.Invoke();
     }

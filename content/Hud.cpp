@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "content/HudButtons.h"
 #include "content/HudEffects.h"
 #include "content/HudSprites.h"
 #include "content/HudStyle.h"
@@ -50,9 +51,9 @@ struct UpgradeCard {
 };
 
 constexpr std::array<UpgradeCard, 3> upgradeCards{{
-    {"btn_speed", "SPEED", "lightning", false, S::orange},
-    {"btn_money", "INCOME", "coin", true, S::green},
-    {"btn_units", "PAINTERS", "painter", false, S::blue},
+    {HudButtons::speed, "SPEED", "lightning", false, S::orange},
+    {HudButtons::money, "INCOME", "coin", true, S::green},
+    {HudButtons::units, "PAINTERS", "painter", false, S::blue},
 }};
 
 struct CardWidgets {
@@ -144,7 +145,7 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
 
     // Settings ("btn_pause", the system's name for it): a white disc with the navy gear.
     engine::UiImage* pauseFace = HudWidgets::Panel(
-        world, top, "btn_pause", Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-S::margin, 0}, glm::vec2(S::pauseSize)),
+        world, top, HudButtons::pause, Place::At({1.0f, 1.0f}, {1.0f, 1.0f}, {-S::margin, 0}, glm::vec2(S::pauseSize)),
         "circle", S::white, true);
     engine::Button* pause = HudWidgets::AddButton(pauseFace);
     HudWidgets::Icon(world, pauseFace->GetNode(), "Icon", Place::Centered(glm::vec2(S::pauseSize * 0.56f)), "gear",
@@ -183,7 +184,7 @@ void BuildTopBar(engine::World& world, engine::Node* hud, CanvasCoreManager& m) 
 
     // Level-up: an orange pill that appears under the bar when the experience is full.
     engine::UiImage* levelUpFace =
-        HudWidgets::Panel(world, top, "btn_levelUp",
+        HudWidgets::Panel(world, top, HudButtons::levelUp,
                           Place::At({0.5f, 1.0f}, {0.5f, 1.0f}, {0, rowY - S::levelRowHeight - 30.0f},
                                     {S::levelUpWidth, S::levelUpHeight}),
                           "pill", S::orange, true, PillCorners(S::levelUpHeight));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/AudioManager.h"
+#include "content/HudButtons.h"
 #include "content/HudStyle.h"
 #include "content/HudWidgets.h"
 #include "content/Sounds.h"
@@ -71,9 +72,9 @@ struct OptionEntry {
 };
 
 constexpr std::array<OptionEntry, 3> optionEntries{{
-    {"btn_music", "MUSIC", "music", "music_off", S::purple},
-    {"btn_vibrate", "VIBRATION", "vibration", "vibration_off", S::orange},
-    {"btn_battery", "BATTERY", "battery", "battery_off", S::green},
+    {HudButtons::music, "MUSIC", "music", "music_off", S::purple},
+    {HudButtons::vibrate, "VIBRATION", "vibration", "vibration_off", S::orange},
+    {HudButtons::battery, "BATTERY", "battery", "battery_off", S::green},
 }};
 
 void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m, OptionsManager& options,
@@ -136,7 +137,7 @@ void BuildPause(engine::World& world, engine::Node* canvas, CanvasCoreManager& m
         out.popIns.emplace_back(MakePopIn(option, 0.16f));
     }
 
-    engine::Button* resume = PillButton(world, card, "btn_resume",
+    engine::Button* resume = PillButton(world, card, HudButtons::resume,
                                         Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 64}, {640, S::panelButtonHeight}),
                                         "play", "RESUME", S::green);
     resume->onClick.AddListener([hud = engine::Ref<CanvasCoreManager>(&m)] {
@@ -168,7 +169,7 @@ void BuildLevelUp(engine::World& world, engine::Node* canvas, CanvasCoreManager&
                                                 style.fitMin = 36.0f;
                                                 return style;
                                             }());
-    engine::Button* collect = PillButton(world, card, "btn_collect",
+    engine::Button* collect = PillButton(world, card, HudButtons::collect,
                                          Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {620, S::panelButtonHeight}),
                                          "coin", "COLLECT", S::green);
     collect->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::CollectLevelUp));
@@ -188,7 +189,7 @@ void BuildNextBuilding(engine::World& world, engine::Node* canvas, PanelsBuild& 
     HudWidgets::Label(world, card, "Subtitle", Place::At(top, {0.5f, 0.5f}, {0, -505}, {780, 110}),
                       "The building is painted.\nOn to the next one!",
                       TextStyle{S::panelTextSize, S::inkSoft, engine::TextAnchor::MiddleCenter, false});
-    out.nextBuildingButton = PillButton(world, card, "btn_nextBuilding",
+    out.nextBuildingButton = PillButton(world, card, HudButtons::nextBuilding,
                                         Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {700, S::panelButtonHeight}),
                                         "play", "NEXT BUILDING", S::green);
 }
