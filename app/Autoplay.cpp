@@ -13,28 +13,8 @@
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
-#include "game/UpgradeProgress.h"
+#include "game/Upgrades.h"
 #include "input/GameInput.h"
-
-namespace {
-
-struct Offer {
-    const char* button;
-    float (*cost)(int level);
-    int (Player::*level)() const;
-};
-const Offer speedOffer{HudButtons::speed, &UpgradeProgress::SpeedCost, &Player::SpeedLvl};
-const Offer moneyOffer{HudButtons::money, &UpgradeProgress::MoneyCost, &Player::MoneyLvl};
-const Offer unitOffer{HudButtons::units, &UpgradeProgress::UnitCost, &Player::UnitLvl};
-const std::array<const Offer*, 3> offers = {&speedOffer, &moneyOffer, &unitOffer};
-
-// Every painter the building has room for is hired.
-bool PaintersFull(const Player& player) {
-    const Level* building = Game::Level();
-    return building && player.UnitLvl() >= static_cast<int>(building->PaintProgress().size());
-}
-
-}  // namespace
 
 Autoplay::Autoplay(BotStyle style, std::uint32_t seed) : style_(style), random_(seed) {}
 
@@ -67,8 +47,8 @@ bool Autoplay::EconomyFrozen() {
     if (!player || Game::StateCurrent() != Game::State::Play || !PaintingStalled()) return false;
     if (player->XP() >= 1.0f) return false;
     // Painting has stalled, so the building has room for another painter.
-    for (const Offer* o : offers)
-        if (o->cost((player->*o->level)()) <= player->Money()) return false;
+    for (const Upgrade& u : Upgrades::All())
+        if (u.ForSale(*player) && u.NextCost(*player) <= player->Money()) return false;
     return true;
 }
 
@@ -105,16 +85,17 @@ bool Autoplay::TapBuilding() {
 bool Autoplay::BuyCheapest(engine::World& world) {
     const Player* player = Game::Player();
     if (!player) return false;
-    const Offer* best = nullptr;
+    const Upgrade* best = nullptr;
     float bestCost = 0.0f;
-    for (const Offer* o : offers) {
-        const float cost = o->cost((player->*o->level)());
-        if (cost <= player->Money() && UiLocator::Pressable(world, o->button) && (!best || cost < bestCost)) {
-            best = o;
+    for (const Upgrade& u : Upgrades::All()) {
+        const float cost = u.NextCost(*player);
+        if (cost <= player->Money() && UiLocator::Pressable(world, HudButtons::Upgrade(u.kind)) &&
+            (!best || cost < bestCost)) {
+            best = &u;
             bestCost = cost;
         }
     }
-    return best && Press(world, best->button);
+    return best && Press(world, HudButtons::Upgrade(best->kind));
 }
 
 bool Autoplay::Buy(engine::World& world) {
@@ -125,10 +106,12 @@ bool Autoplay::Buy(engine::World& world) {
         case BotStyle::Income:
             // Saves for its one upgrade. When the building has stopped it hires a painter, or, short of
             // one, buys whatever it can: every purchase brings experience, and a level-up brings money.
-            if (PaintingStalled()) return Press(world, unitOffer.button) || BuyCheapest(world);
-            return Press(world, style_ == BotStyle::Speed ? speedOffer.button : moneyOffer.button);
+            if (PaintingStalled()) return Press(world, HudButtons::Upgrade(UpgradeKind::Units)) || BuyCheapest(world);
+            return Press(world,
+                         HudButtons::Upgrade(style_ == BotStyle::Speed ? UpgradeKind::Speed : UpgradeKind::Money));
         case BotStyle::Painters:
-            if (!PaintersFull(*player)) return Press(world, unitOffer.button);
+            if (Upgrades::Of(UpgradeKind::Units).ForSale(*player))
+                return Press(world, HudButtons::Upgrade(UpgradeKind::Units));
             return BuyCheapest(world);
         default:
             return BuyCheapest(world);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -12,27 +13,37 @@
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/UpgradeProgress.h"
+#include "game/Upgrades.h"
 #include "input/GameInput.h"
 
 namespace {
 
 // The price of the cheapest upgrade still for sale (painters only while the building has room).
 float CheapestUpgrade(const Player& p) {
-    float cheapest = std::min(UpgradeProgress::SpeedCost(p.SpeedLvl()), UpgradeProgress::MoneyCost(p.MoneyLvl()));
-    const Level* building = Game::Level();
-    if (!building || p.UnitLvl() < static_cast<int>(building->PaintProgress().size()))
-        cheapest = std::min(cheapest, UpgradeProgress::UnitCost(p.UnitLvl()));
+    float cheapest = std::numeric_limits<float>::infinity();
+    for (const Upgrade& u : Upgrades::All())
+        if (u.ForSale(p)) cheapest = std::min(cheapest, u.NextCost(p));
     return cheapest;
 }
 
 }  // namespace
 
 const std::vector<std::string_view>& BalanceRecorder::Columns() {
-    static const std::vector<std::string_view> columns = {
-        "time",     "building",     "won",      "event",       "section",     "floor",      "amount",
-        "money",    "player_level", "xp",       "speed_level", "money_level", "unit_level", "floors_paid",
-        "income",   "spent",        "bonus",    "purchases",   "levelups",    "taps",       "sections",
-        "painters", "working",      "progress", "cheapest",    "state"};
+    // An upgrade's level column is its name with "_level"; the names live as long as the program.
+    static const std::vector<std::string> levelColumns = [] {
+        std::vector<std::string> names;
+        for (const Upgrade& u : Upgrades::All()) names.push_back(std::string(u.name) + "_level");
+        return names;
+    }();
+    static const std::vector<std::string_view> columns = [] {
+        std::vector<std::string_view> all = {"time",  "building", "won",   "event",        "section",
+                                             "floor", "amount",   "money", "player_level", "xp"};
+        all.insert(all.end(), levelColumns.begin(), levelColumns.end());
+        for (std::string_view c : {"floors_paid", "income", "spent", "bonus", "purchases", "levelups", "taps",
+                                   "sections", "painters", "working", "progress", "cheapest", "state"})
+            all.push_back(c);
+        return all;
+    }();
     return columns;
 }
 
@@ -72,9 +83,8 @@ void BalanceRecorder::Subscribe(engine::World& world) {
         purchases_++;
         spent_ += cost;
     };
-    player->onLvlUpSpeed += [purchase](int l) { purchase("speed", UpgradeProgress::SpeedCost(l - 1)); };
-    player->onLvlUpMoney += [purchase](int l) { purchase("income", UpgradeProgress::MoneyCost(l - 1)); };
-    player->onLvlUpUnit += [purchase](int l) { purchase("painter", UpgradeProgress::UnitCost(l - 1)); };
+    for (const Upgrade& u : Upgrades::All())
+        player->*u.onLevelUp += [purchase, &u](int l) { purchase(u.purchase, u.cost(l - 1)); };
     player->onLvlUp += [this](int l) {
         const float amount = UpgradeProgress::MoneyBonus(l - 1);  // collecting pays the old level's bonus
         pending_.push_back({"levelup", -1, -1, amount});
@@ -121,13 +131,15 @@ void BalanceRecorder::Row(engine::World& world, const Pending& what) {
             if (p && s.index < p->UnitLvl() && s.Paint() < 1.0f) working++;
     }
     const int unitLevel = p ? p->UnitLvl() : 0;
-    const std::string line = fmt::format(
-        "{:.3f},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.2f},{:.2f},{:.2f},{},{},{},{},{},{},{},{},{}\n",
-        world.Clock().Time(), Game::Hub() ? Game::LevelCurrent() : 0, levelsWon_, what.event, what.section, what.floor,
-        what.amount, p ? p->Money() : 0.0f, p ? p->PlayerLevel() : 0, p ? p->XP() : 0.0f, p ? p->SpeedLvl() : 0,
-        p ? p->MoneyLvl() : 0, unitLevel, floorsPaid_, income_, spent_, bonus_, purchases_, levelUps_, taps_, sections,
-        std::min(unitLevel, sections), working, p ? p->LevelProgress() : 0.0f, p ? CheapestUpgrade(*p) : 0.0f,
-        Game::StateName(Game::StateCurrent()));
+    std::string line =
+        fmt::format("{:.3f},{},{},{},{},{},{},{},{},{},", world.Clock().Time(), Game::Hub() ? Game::LevelCurrent() : 0,
+                    levelsWon_, what.event, what.section, what.floor, what.amount, p ? p->Money() : 0.0f,
+                    p ? p->PlayerLevel() : 0, p ? p->XP() : 0.0f);
+    for (const Upgrade& u : Upgrades::All()) line += fmt::format("{},", p ? u.LevelOf(*p) : 0);
+    line += fmt::format("{},{:.2f},{:.2f},{:.2f},{},{},{},{},{},{},{},{},{}\n", floorsPaid_, income_, spent_, bonus_,
+                        purchases_, levelUps_, taps_, sections, std::min(unitLevel, sections), working,
+                        p ? p->LevelProgress() : 0.0f, p ? CheapestUpgrade(*p) : 0.0f,
+                        Game::StateName(Game::StateCurrent()));
     if (std::fputs(line.c_str(), file_) < 0) failed_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/Game.h"
 #include "game/Player.h"
+#include "game/Upgrades.h"
 
 void RunMonitor::OnPlatformEvents(engine::World& world) {
     // Escape is the pause button on the desktop (read last frame's keys: this frame's come next).
@@ -31,10 +32,10 @@ std::string RunMonitor::Summary(const engine::World& world) const {
     ::Player* p = Game::Player();
     float money = p ? p->Money() : 0.0f;
     float xp = p ? p->XP() : 0.0f;
-    return fmt::format(
-        "summary: levels_won={} building={} money={} player_level={} speed_level={} money_level={} "
-        "unit_level={} xp={} frames={} buildings={}",
-        levelsWon_, Game::Hub() ? Game::LevelCurrent() : 0, money, p ? p->PlayerLevel() : 0, p ? p->SpeedLvl() : 0,
-        p ? p->MoneyLvl() : 0, p ? p->UnitLvl() : 0, xp, const_cast<engine::World&>(world).Clock().FrameCount(),
-        Game::Hub() ? Game::Hub()->levels.size() : 0);
+    std::string levels;
+    for (const Upgrade& u : Upgrades::All()) levels += fmt::format("{}_level={} ", u.name, p ? u.LevelOf(*p) : 0);
+    return fmt::format("summary: levels_won={} building={} money={} player_level={} {}xp={} frames={} buildings={}",
+                       levelsWon_, Game::Hub() ? Game::LevelCurrent() : 0, money, p ? p->PlayerLevel() : 0, levels, xp,
+                       const_cast<engine::World&>(world).Clock().FrameCount(),
+                       Game::Hub() ? Game::Hub()->levels.size() : 0);
 }

@@ -4,7 +4,6 @@
 
 #include "engine/ui/UiRect.h"
 
-#include <array>
 #include <string>
 
 #include "content/HudButtons.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Sprites.h"
+#include "game/Upgrades.h"
 #include "ui/ButtonDim.h"
 #include "ui/CanvasCoreManager.h"
 #include "ui/FPSDisplayToggle.h"
@@ -50,11 +50,18 @@ struct UpgradeCard {
     engine::Color accent;
 };
 
-constexpr std::array<UpgradeCard, 3> upgradeCards{{
-    {HudButtons::speed, "SPEED", "lightning", false, S::orange},
-    {HudButtons::money, "INCOME", "coin", true, S::green},
-    {HudButtons::units, "PAINTERS", "painter", false, S::blue},
-}};
+UpgradeCard CardOf(UpgradeKind kind) {
+    const char* node = HudButtons::Upgrade(kind);
+    switch (kind) {
+        case UpgradeKind::Speed:
+            return {node, "SPEED", "lightning", false, S::orange};
+        case UpgradeKind::Money:
+            return {node, "INCOME", "coin", true, S::green};
+        case UpgradeKind::Units:
+            return {node, "PAINTERS", "painter", false, S::blue};
+    }
+    return {node, "", "coin", true, S::green};
+}
 
 struct CardWidgets {
     engine::Button* button = nullptr;
@@ -209,23 +216,15 @@ void BuildBottomBar(engine::World& world, engine::Node* hud, CanvasCoreManager& 
     row->SetChildAlignment(engine::TextAnchor::LowerCenter);
     row->SetSpacing(S::cardSpacing);
 
-    std::array<CardWidgets, 3> cards;
-    for (std::size_t i = 0; i < upgradeCards.size(); ++i) cards[i] = BuildCard(world, bottom, upgradeCards[i]);
-    m.speedBtn = cards[0].button;
-    m.speedLevelTxt = cards[0].level;
-    m.speedCostTxt = cards[0].cost;
-    m.speedIconCoin = cards[0].coin;
-    m.moneyBtn = cards[1].button;
-    m.moneyLevelTxt = cards[1].level;
-    m.moneyCostTxt = cards[1].cost;
-    m.moneyIconCoin = cards[1].coin;
-    m.unitsBtn = cards[2].button;
-    m.unitLevelTxt = cards[2].level;
-    m.unitCostTxt = cards[2].cost;
-    m.unitIconCoin = cards[2].coin;
-    cards[0].button->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::SpeedUpgrade));
-    cards[1].button->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::MoneyUpgrade));
-    cards[2].button->onClick.AddListener(engine::Action::Bind(&m, &CanvasCoreManager::PaintersUpgrade));
+    for (const Upgrade& u : Upgrades::All()) {
+        const CardWidgets card = BuildCard(world, bottom, CardOf(u.kind));
+        const CanvasCoreManager::UpgradeWidgets w = CanvasCoreManager::WidgetsOf(u.kind);
+        m.*w.button = card.button;
+        m.*w.levelText = card.level;
+        m.*w.costText = card.cost;
+        m.*w.coin = card.coin;
+        card.button->onClick.AddListener(engine::Action::Bind(&m, w.buy));
+    }
 }
 
 // The new player's hints: the drag hint in the middle of the view, the call to hire a painter over

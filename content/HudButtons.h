@@ -2,11 +2,22 @@
 // the programs that press them (the bot, the run monitor, input scripts that tap a node by name).
 #pragma once
 
+#include "game/Upgrades.h"
+
 namespace HudButtons {
 
-inline constexpr const char* speed = "btn_speed";  // the three upgrade cards
-inline constexpr const char* money = "btn_money";
-inline constexpr const char* units = "btn_units";
+// The upgrade cards.
+constexpr const char* Upgrade(UpgradeKind kind) {
+    switch (kind) {
+        case UpgradeKind::Speed:
+            return "btn_speed";
+        case UpgradeKind::Money:
+            return "btn_money";
+        case UpgradeKind::Units:
+            return "btn_units";
+    }
+    return "";
+}
 inline constexpr const char* pause = "btn_pause";  // the settings button at the top right
 inline constexpr const char* levelUp = "btn_levelUp";
 inline constexpr const char* resume = "btn_resume";  // on the settings panel

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scalar.h"
@@ -14,6 +15,7 @@
 #include "game/Game.h"
 #include "game/Painter.h"
 #include "game/UpgradeProgress.h"
+#include "game/Upgrades.h"
 #include "kit/KitCulture.h"
 
 namespace {
@@ -48,11 +50,12 @@ Player::Player()
       onSectionFloorCompleted([](Level::PaintSection&) {}),
       onSectionCompleted([](Level::PaintSection&) {}),
       onLvlUp([](int l) { engine::Log::Info("PLAYER lvl up to " + std::to_string(l)); }),
-      onLvlUpSpeed([](int l) { engine::Log::Info("[PLAYER] Speed lvl up to " + std::to_string(l)); }),
-      onLvlUpMoney([](int l) { engine::Log::Info("[PLAYER] Money lvl up to " + std::to_string(l)); }),
-      onLvlUpUnit([](int l) { engine::Log::Info("[PLAYER] Unit lvl up to " + std::to_string(l)); }),
       onMoneyChange([](float, float) {}),
-      onXpChange([](float v) { engine::Log::Info("PLAYER xp to " + KitCulture::Format(v)); }) {}
+      onXpChange([](float v) { engine::Log::Info("PLAYER xp to " + KitCulture::Format(v)); }) {
+    for (const Upgrade& u : Upgrades::All())
+        this->*u.onLevelUp +=
+            [line = "[PLAYER] " + u.Title() + " lvl up to "](int l) { engine::Log::Info(line + std::to_string(l)); };
+}
 
 // ---- Properties ----
 
@@ -69,25 +72,29 @@ float Player::LevelProgress() const {
     return sum / static_cast<float>(building->PaintProgress().size());
 }
 
-void Player::SetSpeedLvl(int value) {
-    value = std::min(value, maxLevel);
-    if (value <= speedLevel) return;
-    speedLevel = value;
-    onLvlUpSpeed.Raise(value);
+void Player::SetSpeedLvl(int value) { RaiseLevel(UpgradeKind::Speed, value); }
+void Player::SetMoneyLvl(int value) { RaiseLevel(UpgradeKind::Money, value); }
+void Player::SetUnitLvl(int value) { RaiseLevel(UpgradeKind::Units, value); }
+
+int& Player::LevelField(UpgradeKind kind) {
+    switch (kind) {
+        case UpgradeKind::Speed:
+            return speedLevel;
+        case UpgradeKind::Money:
+            return moneyLevel;
+        case UpgradeKind::Units:
+            return unitLevel;
+    }
+    GP_CHECK(false);
+    return speedLevel;
 }
 
-void Player::SetMoneyLvl(int value) {
+void Player::RaiseLevel(UpgradeKind kind, int value) {
+    int& field = LevelField(kind);
     value = std::min(value, maxLevel);
-    if (value <= moneyLevel) return;
-    moneyLevel = value;
-    onLvlUpMoney.Raise(value);
-}
-
-void Player::SetUnitLvl(int value) {
-    value = std::min(value, maxLevel);
-    if (value <= unitLevel) return;
-    unitLevel = value;
-    onLvlUpUnit.Raise(value);
+    if (value <= field) return;
+    field = value;
+    (this->*Upgrades::Of(kind).onLevelUp).Raise(value);
 }
 
 void Player::SetMoney(float value) {
@@ -115,9 +122,7 @@ void Player::Init() {
     if (saving) return;  // a second Init reloads but does not save twice per change
     saving = true;
     onLvlUp += [this](int) { LevelsSave(); };
-    onLvlUpSpeed += [this](int) { LevelsSave(); };
-    onLvlUpMoney += [this](int) { LevelsSave(); };
-    onLvlUpUnit += [this](int) { LevelsSave(); };
+    for (const Upgrade& u : Upgrades::All()) this->*u.onLevelUp += [this](int) { LevelsSave(); };
     onMoneyChange += [this](float, float) { LevelsSave(); };
     onXpChange += [this](float) { LevelsSave(); };
 }
@@ -125,18 +130,14 @@ void Player::Init() {
 void Player::LevelsLoad() {
     const engine::Prefs& prefs = engine::Prefs::Current();
     playerLevel = StoredLevel(prefs, keyPlayerLevel);
-    speedLevel = StoredLevel(prefs, keySpeedLevel);
-    moneyLevel = StoredLevel(prefs, keyMoneyLevel);
-    unitLevel = StoredLevel(prefs, keyUnitLevel);
+    for (const Upgrade& u : Upgrades::All()) LevelField(u.kind) = StoredLevel(prefs, u.key);
     money = StoredAmount(prefs, keyMoney, 1000.0f);
     xp = StoredAmount(prefs, keyXp, 0.0f);
 }
 
 void Player::LevelsSave() {
     engine::Prefs& prefs = engine::Prefs::Current();
-    prefs.SetInt(keySpeedLevel, speedLevel);
-    prefs.SetInt(keyMoneyLevel, moneyLevel);
-    prefs.SetInt(keyUnitLevel, unitLevel);
+    for (const Upgrade& u : Upgrades::All()) prefs.SetInt(u.key, u.LevelOf(*this));
     prefs.SetInt(keyPlayerLevel, playerLevel);
     prefs.SetFloat(keyMoney, money);
     prefs.SetFloat(keyXp, xp);

@@ -1,6 +1,6 @@
-// Player: the player's progress and economy — money, experience, player level, the three upgrade
-// levels, the building being painted and the tap boost. A plain object created and owned by the hub,
-// handed out as Game::Player(); a scene reload makes a new one from the stored values.
+// Player: the player's progress and economy — money, experience, player level, the upgrade levels
+// (one per row of Upgrades), the building being painted and the tap boost. A plain object created and
+// owned by the hub, handed out as Game::Player(); a scene reload makes a new one from the stored values.
 //
 // Every change is published through the events below, called in subscription order: the HUD first,
 // then the player's own saving handlers (from Init on), then the building. Money is the only way to
@@ -17,6 +17,7 @@
 #include "game/Level.h"
 
 class Painter;
+enum class UpgradeKind;
 
 class Player {
 public:
@@ -87,6 +88,8 @@ public:
     void SpeedBoost() { speedMultiplier = 3.0f; }
 
 private:
+    int& LevelField(UpgradeKind kind);
+    void RaiseLevel(UpgradeKind kind, int value);  // only a rise is stored and raised
     void LevelsLoad();
     void LevelsSave();
     void PainterAnimatorSpeedSet(Painter& p);

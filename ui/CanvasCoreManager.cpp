@@ -8,14 +8,15 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/Assert.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/Game.h"
-#include "game/Level.h"
 #include "game/Player.h"
 #include "game/UpgradeProgress.h"
+#include "game/Upgrades.h"
 #include "input/GameInput.h"
 #include "ui/PopIn.h"
 
@@ -59,9 +60,7 @@ void CanvasCoreManager::InitUi() {
         player->onMoneyChange += engine::Event<float, float>::Handler::Bind(this, &CanvasCoreManager::OnMoneyChanged);
         player->onLvlUp += engine::Event<int>::Handler::Bind(this, &CanvasCoreManager::OnLevelChanged);
         const auto upgrade = engine::Event<int>::Handler::Bind(this, &CanvasCoreManager::OnUpgradeLevel);
-        player->onLvlUpSpeed += upgrade;
-        player->onLvlUpMoney += upgrade;
-        player->onLvlUpUnit += upgrade;
+        for (const Upgrade& u : Upgrades::All()) player->*u.onLevelUp += upgrade;
         // Floor payments show their money effect through this display.
         player->moneyEffect = engine::Delegate<void(glm::vec2, float)>::Bind(this, &CanvasCoreManager::MoneyEffect);
     }
@@ -117,58 +116,59 @@ void CanvasCoreManager::RefreshBtn(::Player& player, int lvl, PriceFunction pric
 void CanvasCoreManager::RefreshBtns() {
     ::Player* player = Player();
     if (!player) return;
-    RefreshBtn(*player, player->SpeedLvl(), UpgradeProgress::SpeedCost, speedBtn.Get(), speedLevelTxt.Get(),
-               speedCostTxt.Get());
-    RefreshBtn(*player, player->MoneyLvl(), UpgradeProgress::MoneyCost, moneyBtn.Get(), moneyLevelTxt.Get(),
-               moneyCostTxt.Get());
-    // One painter per paint section at most.
-    const ::Level* level = Game::Level();
-    // Before the building is set up its sections are not made yet; it will have one per entry of
-    // its section order.
-    const std::size_t sections = !level                           ? 0
-                                 : level->PaintProgress().empty() ? level->sectionOrder.size()
-                                                                  : level->PaintProgress().size();
-    const int maxUnits = static_cast<int>(sections);
-    if (player->UnitLvl() < maxUnits) {
-        if (unitIconCoin) unitIconCoin->SetActive(true);
-        RefreshBtn(*player, player->UnitLvl(), UpgradeProgress::UnitCost, unitsBtn.Get(), unitLevelTxt.Get(),
-                   unitCostTxt.Get());
-    } else {
-        if (unitsBtn) unitsBtn->SetInteractable(false);
-        if (unitIconCoin) unitIconCoin->SetActive(false);
-        SetText(unitCostTxt.Get(), "MAX");
-        SetText(unitLevelTxt.Get(), fmt::format("{}", player->UnitLvl()));
+    for (const Upgrade& u : Upgrades::All()) {
+        const UpgradeWidgets w = WidgetsOf(u.kind);
+        const int lvl = u.LevelOf(*player);
+        // Only a kind with a limit shows and hides its coin; the others' stay as the scene made them.
+        engine::Node* coin = u.onePerSection ? (this->*w.coin).Get() : nullptr;
+        if (u.ForSale(*player)) {
+            if (coin) coin->SetActive(true);
+            RefreshBtn(*player, lvl, u.cost, (this->*w.button).Get(), (this->*w.levelText).Get(),
+                       (this->*w.costText).Get());
+        } else {
+            if (engine::Button* button = (this->*w.button).Get()) button->SetInteractable(false);
+            if (coin) coin->SetActive(false);
+            SetText((this->*w.costText).Get(), "MAX");
+            SetText((this->*w.levelText).Get(), fmt::format("{}", lvl));
+        }
     }
+}
+
+CanvasCoreManager::UpgradeWidgets CanvasCoreManager::WidgetsOf(UpgradeKind kind) {
+    using M = CanvasCoreManager;
+    switch (kind) {
+        case UpgradeKind::Speed:
+            return {&M::speedBtn, &M::speedLevelTxt, &M::speedCostTxt, &M::speedIconCoin, &M::SpeedUpgrade};
+        case UpgradeKind::Money:
+            return {&M::moneyBtn, &M::moneyLevelTxt, &M::moneyCostTxt, &M::moneyIconCoin, &M::MoneyUpgrade};
+        case UpgradeKind::Units:
+            return {&M::unitsBtn, &M::unitLevelTxt, &M::unitCostTxt, &M::unitIconCoin, &M::PaintersUpgrade};
+    }
+    GP_CHECK(false);
+    return WidgetsOf(UpgradeKind::Speed);
 }
 
 // ---- purchases -----------------------------------------------------------------------------------
 
-void CanvasCoreManager::Purchase(PriceFunction price, int (::Player::*level)() const, void (::Player::*setLevel)(int),
-                                 engine::Button* button) {
+void CanvasCoreManager::Purchase(const Upgrade& upgrade) {
     ::Player* player = Player();
     if (!player) return;
-    const float cost = price((player->*level)());
+    const float cost = upgrade.NextCost(*player);
     if (player->Money() >= cost) {
         // The money change refreshes the display with the old level, the level event with the new.
         player->SetMoney(player->Money() - cost);
-        (player->*setLevel)(::Player::NextLevel((player->*level)()));
+        (player->*upgrade.setLevel)(::Player::NextLevel(upgrade.LevelOf(*player)));
         Vibrate(1, 0.3f);
-    } else if (button) {
+    } else if (engine::Button* button = (this->*WidgetsOf(upgrade.kind).button).Get()) {
         button->SetInteractable(false);
     }
 }
 
-void CanvasCoreManager::SpeedUpgrade() {
-    Purchase(UpgradeProgress::SpeedCost, &::Player::SpeedLvl, &::Player::SetSpeedLvl, speedBtn.Get());
-}
+void CanvasCoreManager::SpeedUpgrade() { Purchase(Upgrades::Of(UpgradeKind::Speed)); }
 
-void CanvasCoreManager::MoneyUpgrade() {
-    Purchase(UpgradeProgress::MoneyCost, &::Player::MoneyLvl, &::Player::SetMoneyLvl, moneyBtn.Get());
-}
+void CanvasCoreManager::MoneyUpgrade() { Purchase(Upgrades::Of(UpgradeKind::Money)); }
 
-void CanvasCoreManager::PaintersUpgrade() {
-    Purchase(UpgradeProgress::UnitCost, &::Player::UnitLvl, &::Player::SetUnitLvl, unitsBtn.Get());
-}
+void CanvasCoreManager::PaintersUpgrade() { Purchase(Upgrades::Of(UpgradeKind::Units)); }
 
 // ---- scene dumps and copies ----------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // CanvasCoreManager: the game's heads-up display, the interface component of the game scene. Shows
-// money, player level and the three upgrade buttons and buys upgrades; runs the goal bar, the
+// money, player level and the upgrade buttons and buys upgrades; runs the goal bar, the
 // level-up offer, the tap-to-start prompt, the next-building panel, the white fades and the pause
 // panel with its pop-ins; turns taps and floor payments into effects. Driven by the player's events.
 // Reached as CanvasCoreManager::Singleton(); built into the scene by content/Hud.
@@ -30,10 +30,22 @@ class Node;
 class Text;
 }  // namespace engine
 class Player;
+struct Upgrade;
+enum class UpgradeKind;
 
 class CanvasCoreManager : public engine::ComponentOf<CanvasCoreManager, CanvasManager> {
 public:
     using PriceFunction = float (*)(int);
+
+    // One upgrade's card: its widgets and its purchase, as members of this class.
+    struct UpgradeWidgets {
+        engine::Ref<engine::Button> CanvasCoreManager::*button;
+        engine::Ref<engine::Text> CanvasCoreManager::*levelText;
+        engine::Ref<engine::Text> CanvasCoreManager::*costText;
+        engine::Ref<engine::Node> CanvasCoreManager::*coin;  // hidden when a limited kind is at its limit
+        void (CanvasCoreManager::*buy)();                    // bound to the button's click list
+    };
+    static UpgradeWidgets WidgetsOf(UpgradeKind kind);
 
     CanvasCoreManager();
 
@@ -121,8 +133,7 @@ private:
                     engine::Text* costText);
     static bool CheckButton(float money, float cost);
     void RefreshPlayerLevel();
-    void Purchase(PriceFunction price, int (::Player::*level)() const, void (::Player::*setLevel)(int),
-                  engine::Button* button);
+    void Purchase(const Upgrade& upgrade);
 
     // Goal bar.
     void GoalBarUpdate(int o, int n);
