@@ -1,6 +1,8 @@
-// DemoScene: the engine's showcase (`gondola --scene demo`) — a small building whose facade columns
-// are painted floor by floor from gondola platforms hung on stretched cables, lit boxes and trees on
-// a lawn under a sky gradient, and an interface with a title, a live draw-call counter and a button.
+// DemoScene: the engine's showcase (`gondola --scene demo`) — a small house built by the game's own
+// building builder on its lawn and streets, a painter's gondola hung from the roof on every facade
+// column, the columns painted top floor first with the gondolas riding the paint edge, and when all
+// is painted a short pause and the painting starts over. Over it, an interface with a title, a live
+// draw-call and triangle counter, and a button ("btn_faster") that makes the painters hurry.
 #pragma once
 
 namespace engine {
