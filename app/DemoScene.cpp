@@ -2,7 +2,6 @@
 #include "app/DemoScene.h"
 
 #include <string>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -140,7 +139,8 @@ void BuildDemoScene(engine::World& world) {
 
     BuildBuildingGrounds(world, nullptr, ground);
     Level* level = BuildBuilding(world, design);
-    // The coin of every painted floor, as in the game.
+    // The game's music and the coin the level plays for every painted floor (without a manager its
+    // requests would wait in the audio queue for good).
     BuildSounds(world);
 
     // A painter on every column, each starting a moment after the one before, a column painted in
