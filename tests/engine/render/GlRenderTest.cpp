@@ -28,7 +28,25 @@ using engine::ShaderKind;
 
 namespace {
 
-class GlRenderTest : public GlSceneTest {};
+class GlRenderTest : public GlSceneTest {
+protected:
+    // Hands the renderer one interface rectangle (a white atlas tinted `color`) in the UI stage of
+    // every frame, until the test stops it.
+    struct UiQuad : engine::WorldSystem {
+        engine::Renderer* renderer = nullptr;
+        engine::UiDrawList list;
+        engine::UiAtlas atlas;
+        void OnUi(engine::World&) override { renderer->SubmitUi(list, atlas); }
+    };
+    void SubmitUiQuad(UiQuad& ui, glm::vec2 from, glm::vec2 to, const Color& color) {
+        ui.renderer = gl.renderer.get();
+        ui.atlas.width = ui.atlas.height = 2;
+        ui.atlas.rgba.assign(16, 255);
+        ui.atlas.version = 1;
+        ui.list.AddRect(from, to, {0, 0}, {1, 1}, engine::UiDrawList::Pack(color));
+        tw->AddSystem(&ui);
+    }
+};
 
 TEST_F(GlRenderTest, LargeMeshesDrawFromTheirOwnBuffers) {
     NeutralLight();
@@ -137,22 +155,8 @@ TEST_F(GlRenderTest, ACountOnlyRunDrawsItsLatestFrameWhenAsked) {
     auto* node = tw->CreateNode("Quad");
     node->AddComponent<engine::MeshFilter>(engine::Meshes::Quad({2, 2}));
     node->AddComponent<engine::MeshRenderer>(std::vector<Material>{Material(ShaderKind::Unlit, Color(1, 0, 0))});
-    engine::UiDrawList list;
-    engine::UiAtlas atlas;
-    atlas.width = atlas.height = 2;
-    atlas.rgba.assign(16, 255);
-    atlas.version = 1;
-    list.AddRect({0, 0}, {40, 40}, {0, 0}, {1, 1}, engine::UiDrawList::Pack(Color(0, 1, 0, 1)));
-    struct Submit : engine::WorldSystem {
-        engine::Renderer* r;
-        engine::UiDrawList* l;
-        engine::UiAtlas* a;
-        void OnUi(engine::World&) override { r->SubmitUi(*l, *a); }
-    } submit;
-    submit.r = gl.renderer.get();
-    submit.l = &list;
-    submit.a = &atlas;
-    tw->AddSystem(&submit);
+    UiQuad submit;
+    SubmitUiQuad(submit, {0, 0}, {40, 40}, Color(0, 1, 0, 1));
 
     gl.renderer->SetCountOnly(true);
     node->SetPosition({-2, 0, 0});
@@ -191,22 +195,8 @@ TEST_F(GlRenderTest, SkyRunsFromGroundThroughHorizonToZenith) {
 
 TEST_F(GlRenderTest, InterfaceBlendsOverTheSceneAndScreenshotsArePng) {
     MakeCamera({0, 0, 0}, {0, 0, 0}, engine::CameraClear::SolidColor);
-    engine::UiDrawList list;
-    engine::UiAtlas atlas;
-    atlas.width = atlas.height = 2;
-    atlas.rgba.assign(16, 255);
-    atlas.version = 1;
-    list.AddRect({20, 20}, {120, 120}, {0, 0}, {1, 1}, engine::UiDrawList::Pack(Color(1, 0, 0, 0.5f)));
-    struct Submit : engine::WorldSystem {
-        engine::Renderer* r;
-        engine::UiDrawList* l;
-        engine::UiAtlas* a;
-        void OnUi(engine::World&) override { r->SubmitUi(*l, *a); }
-    } submit;
-    submit.r = gl.renderer.get();
-    submit.l = &list;
-    submit.a = &atlas;
-    tw->AddSystem(&submit);
+    UiQuad submit;
+    SubmitUiQuad(submit, {20, 20}, {120, 120}, Color(1, 0, 0, 0.5f));
     const engine::Image image = Draw();
     tw->RemoveSystem(&submit);
     ExpectColor(image.PixelFromBottom(70, 70), Color(0.5f, 0, 0));  // half red over black
