@@ -255,7 +255,6 @@ void GlRenderBackend::EnsureTargets(int width, int height) {
 }
 
 void GlRenderBackend::BeginFrame(int width, int height) {
-    frame_++;
     width_ = width;
     height_ = height;
     resolved_ = false;
@@ -499,7 +498,6 @@ void GlRenderBackend::WriteRegion(const SceneItem& item, Region& r) {
     r.meshVersion = mesh.Version();
     r.slot = slotsUsed_++;
     r.firstVertex = verticesUsed_;
-    r.vertexCount = range.count;
     verticesUsed_ += range.count;
     const auto& positions = mesh.Positions();
     const auto& normals = mesh.Normals();
@@ -572,7 +570,6 @@ int GlRenderBackend::UpdateTexture(const void* key, const UiAtlas& atlas) {
         textures_.push_back(t);
     }
     Texture& t = textures_[slot];
-    t.lastUsed = frame_;
     if (t.version != atlas.version || t.width != atlas.width || t.height != atlas.height || t.version == 0) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -38,8 +38,6 @@ public:
     bool ReadPixels(Image& out) override;
     void EndFrame() override;
     void SetStillFrames(bool still) override { still_ = still; }
-    // Moving frames multisample only where the GPU affords it: not on a software renderer.
-    bool SoftwareRenderer() const { return software_; }
     // Bytes of the buffers, textures and targets this backend asked the driver for (for benchmarks).
     std::size_t GpuBytes() const;
 
@@ -56,7 +54,6 @@ private:
         std::uint64_t meshId = 0;
         std::uint64_t meshVersion = 0;
         std::uint32_t firstVertex = 0;
-        std::uint32_t vertexCount = 0;
         std::uint32_t firstIndex = 0;  // into regionIndices_, relative to firstVertex
         std::uint32_t indexCount = 0;
         std::uint32_t slot = 0;
@@ -66,7 +63,6 @@ private:
         unsigned id = 0;
         std::uint64_t version = 0;
         int width = 0, height = 0;
-        std::uint64_t lastUsed = 0;
     };
 
     bool BuildProgram(Program& p, const char* vertex, const char* fragment, const char* name);
@@ -84,7 +80,6 @@ private:
     bool ready_ = false;
     std::string description_;
     int width_ = 0, height_ = 0;
-    std::uint64_t frame_ = 0;
     bool reportedError_ = false;
 
     std::vector<Program> scenePrograms_;  // by shader kind
