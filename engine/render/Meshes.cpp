@@ -18,7 +18,7 @@ struct Builder {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
-    std::vector<std::vector<std::uint32_t>> submeshes{1};
+    std::vector<std::uint32_t> indices;
 
     std::uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
         positions.push_back(p);
@@ -26,29 +26,27 @@ struct Builder {
         uvs.push_back(uv);
         return static_cast<std::uint32_t>(positions.size() - 1);
     }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, int submesh = 0) {
-        auto& list = submeshes[submesh];
-        list.push_back(a);
-        list.push_back(b);
-        list.push_back(c);
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
     }
-    // A flat quad from its corners as seen from outside: bottom-left, top-left, top-right, bottom-right.
-    void Quad(const glm::vec3& bl, const glm::vec3& tl, const glm::vec3& tr, const glm::vec3& br, const glm::vec2& uvBl,
-              const glm::vec2& uvTl, const glm::vec2& uvTr, const glm::vec2& uvBr, int submesh = 0) {
+    // A flat quad from its corners as seen from outside: bottom-left, top-left, top-right, bottom-right,
+    // the texture laid over it whole.
+    void Quad(const glm::vec3& bl, const glm::vec3& tl, const glm::vec3& tr, const glm::vec3& br) {
         const glm::vec3 n = glm::normalize(glm::cross(tl - bl, tr - bl));
-        const std::uint32_t a = Vertex(bl, n, uvBl), b = Vertex(tl, n, uvTl), c = Vertex(tr, n, uvTr),
-                            d = Vertex(br, n, uvBr);
-        Triangle(a, b, c, submesh);
-        Triangle(a, c, d, submesh);
+        const std::uint32_t a = Vertex(bl, n, {0, 0}), b = Vertex(tl, n, {0, 1}), c = Vertex(tr, n, {1, 1}),
+                            d = Vertex(br, n, {1, 0});
+        Triangle(a, b, c);
+        Triangle(a, c, d);
     }
     std::shared_ptr<Mesh> Finish(const char* name) {
         auto mesh = std::make_shared<Mesh>(name);
         mesh->SetPositions(std::move(positions));
         mesh->SetNormals(std::move(normals));
         mesh->SetUvs(std::move(uvs));
-        mesh->SetSubmeshCount(static_cast<int>(submeshes.size()));
-        for (std::size_t i = 0; i < submeshes.size(); ++i)
-            mesh->SetIndices(static_cast<int>(i), std::move(submeshes[i]));
+        mesh->SetSubmeshCount(1);
+        mesh->SetIndices(0, std::move(indices));
         return mesh;
     }
 };
@@ -79,7 +77,7 @@ std::shared_ptr<Mesh> Meshes::Box(const glm::vec3& size) {
     for (const Face& f : faces) {
         const glm::vec3 right = glm::cross(f.n, f.up);
         const glm::vec3 c = f.n * h, r = right * h, u = f.up * h;
-        b.Quad(c - r - u, c - r + u, c + r + u, c + r - u, {0, 0}, {0, 1}, {1, 1}, {1, 0});
+        b.Quad(c - r - u, c - r + u, c + r + u, c + r - u);
     }
     return b.Finish("Box");
 }
@@ -87,7 +85,7 @@ std::shared_ptr<Mesh> Meshes::Box(const glm::vec3& size) {
 std::shared_ptr<Mesh> Meshes::Quad(const glm::vec2& size) {
     Builder b;
     const float x = size.x * 0.5f, y = size.y * 0.5f;
-    b.Quad({-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 0});
+    b.Quad({-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0});
     return b.Finish("Quad");
 }
 
