@@ -107,7 +107,7 @@ void Simple(const UiDrawContext& ctx, const Rect& rectIn, const Sprite& sprite, 
 }
 
 void Sliced(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, const Color& color, float borderScale,
-            bool fillCenter, const Rect* clip) {
+            const Rect* clip) {
     if (!sprite.HasBorder()) {
         Simple(ctx, rect, sprite, color, false, clip);
         return;
@@ -129,11 +129,9 @@ void Sliced(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, co
     const std::uint32_t c = PackWithAlpha(color, ctx.alpha);
     const float soft = Softness(sprite.sdfSpread, ctx.pixelsPerUnit * s);
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !fillCenter) continue;
+        for (int i = 0; i < 3; ++i)
             Quad(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {txs[i], tys[j + 1]}, {txs[i + 1], tys[j]}, c, soft,
                  clip);
-        }
 }
 
 void Filled(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, const Color& color, float borderScale,
@@ -163,7 +161,7 @@ void Filled(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, co
         }
     }
     if (sprite.HasBorder())
-        Sliced(ctx, rect, sprite, color, borderScale, true, &clip);
+        Sliced(ctx, rect, sprite, color, borderScale, &clip);
     else
         Simple(ctx, rect, sprite, color, preserveAspect, &clip);
 }

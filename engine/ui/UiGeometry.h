@@ -44,7 +44,7 @@ void Simple(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, co
             bool preserveAspect = false, const Rect* clip = nullptr);
 // Nine-slice: corners keep their size (borderScale canvas units per texel), edges and centre stretch.
 void Sliced(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, const Color& color, float borderScale,
-            bool fillCenter = true, const Rect* clip = nullptr);
+            const Rect* clip = nullptr);
 // The part of the sprite (sliced when it has borders) that the fill amount uncovers, from the origin
 // side (0: left or bottom, 1: right or top).
 void Filled(const UiDrawContext& ctx, const Rect& rect, const Sprite& sprite, const Color& color, float borderScale,

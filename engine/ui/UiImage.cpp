@@ -39,7 +39,7 @@ void UiImage::Populate(const UiDrawContext& ctx, const engine::Rect& rect) {
             UiGeometry::Simple(ctx, rect, *sprite, color, preserveAspect_);
             break;
         case ImageType::Sliced:
-            UiGeometry::Sliced(ctx, rect, *sprite, color, borderScale, true);
+            UiGeometry::Sliced(ctx, rect, *sprite, color, borderScale);
             break;
         case ImageType::Filled:
             UiGeometry::Filled(ctx, rect, *sprite, color, borderScale, fillMethod_, fillOrigin_, fillAmount_,
