@@ -19,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-    return path;
-}
-
-bool WriteAll(std::FILE* file, const std::string& text) {
+bool WriteAll(std::FILE* file, std::string_view text) {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size()) return false;
     return std::fflush(file) == 0 && !std::ferror(file);
 }
@@ -103,8 +98,7 @@ std::error_code Files::WriteAtomic(const std::string& path, std::string_view byt
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) return lastError();
     std::error_code error;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = lastError();
-    if (!error && (std::fflush(file) != 0 || std::ferror(file))) error = lastError();
+    if (!WriteAll(file, bytes)) error = lastError();
 #ifndef _WIN32
     if (!error && ::fsync(::fileno(file)) != 0) error = lastError();
 #endif
@@ -143,6 +137,11 @@ std::string Files::ExecutableFolder() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && exe.has_parent_path()) return exe.parent_path().string();
     return ".";
+}
+
+std::string Files::WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return path;
 }
 
 std::string Files::JoinPath(const std::string& a, const std::string& b) {

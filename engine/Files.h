@@ -35,6 +35,8 @@ public:
     // The folder holding the running program, without a trailing slash ("." when unknown), as the
     // operating system tells it. Platform::ProgramFolder asks the device first.
     static std::string ExecutableFolder();
+    // The path without the slashes it ends with ("/" stays "/").
+    static std::string WithoutTrailingSlash(std::string path);
     // a + "/" + b without doubling the separator; an absolute b, or an empty a, gives b.
     static std::string JoinPath(const std::string& a, const std::string& b);
 };

@@ -12,9 +12,8 @@ namespace {
 // Takes an SDL-allocated path and gives it back as a string without the trailing slash.
 std::string TakeSdlPath(char* path) {
     if (!path) return {};
-    std::string result = path;
+    std::string result = Files::WithoutTrailingSlash(path);
     SDL_free(path);
-    while (result.size() > 1 && (result.back() == '/' || result.back() == '\\')) result.pop_back();
     return result;
 }
 
