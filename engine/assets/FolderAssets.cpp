@@ -11,10 +11,7 @@ namespace engine {
 
 FolderAssets::FolderAssets(std::string folder) : folder_(std::move(folder)) {}
 
-std::string FolderAssets::PathOf(std::string_view name) const {
-    if (!name.empty() && name.front() == '/') return std::string(name);
-    return Files::JoinPath(folder_, std::string(name));
-}
+std::string FolderAssets::PathOf(std::string_view name) const { return Files::JoinPath(folder_, std::string(name)); }
 
 bool FolderAssets::Exists(std::string_view name) const {
     std::error_code ec;
