@@ -107,13 +107,17 @@ std::span<const std::int16_t> AudioClip::Samples() const {
 
 std::vector<std::int16_t> AudioClip::ToPcm16(std::span<const float> interleaved) {
     std::vector<std::int16_t> pcm(interleaved.size());
-    for (std::size_t i = 0; i < interleaved.size(); ++i) {
+    ToPcm16(interleaved, pcm);
+    return pcm;
+}
+
+void AudioClip::ToPcm16(std::span<const float> interleaved, std::span<std::int16_t> out) {
+    for (std::size_t i = 0; i < interleaved.size() && i < out.size(); ++i) {
         float v = interleaved[i];
         if (!(v == v)) v = 0.0f;  // NaN is silence
         v = std::clamp(v, -1.0f, 1.0f);
-        pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+        out[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
     }
-    return pcm;
 }
 
 AudioClip::~AudioClip() {

@@ -40,6 +40,8 @@ public:
     void Read(std::size_t first, std::span<std::int16_t> out, bool wrap) const;
     // Floats from -1 to 1 as 16-bit samples (values outside are clamped, NaN is silence).
     static std::vector<std::int16_t> ToPcm16(std::span<const float> interleaved);
+    // The same into `out`, sample for sample (as many as both hold); allocates nothing.
+    static void ToPcm16(std::span<const float> interleaved, std::span<std::int16_t> out);
     // A 16-bit PCM WAV file, read through Assets (a name in the data folder or an absolute path); the
     // clip is named after the file without folder and extension. An unreadable,
     // malformed or unsupported file logs an "[AUDIO] " error and gives nullptr.

@@ -383,10 +383,7 @@ std::shared_ptr<AudioClip> Synth::MakeStream(std::string name, int bars, double 
                     for (std::size_t c = 0; c < ch; ++c) st.sum[(f - first) * ch + c] += mix[(f - start) * ch + c];
             }
         }
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const float v = std::clamp(st.sum[i], -1.0f, 1.0f);
-            out[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
-        }
+        AudioClip::ToPcm16(st.sum, out);
     };
     return AudioClip::Streamed(std::move(name), total, channels, sampleRate_, std::move(fill));
 }
