@@ -95,13 +95,6 @@ void Level::Init(::Player& owner) {
     owner.onLvlUpUnit += hire;
 }
 
-std::vector<int> Level::PaintedFloors() const {
-    std::vector<int> floors;
-    floors.reserve(paintProgress.size());
-    for (int i = 0; i < static_cast<int>(paintProgress.size()); ++i) floors.push_back(PaintedFloor(i));
-    return floors;
-}
-
 int Level::PaintedFloor(int section) const {
     return std::clamp(GetFloorIndex(paintProgress[static_cast<std::size_t>(section)].Paint()), 0, floorsNumber);
 }

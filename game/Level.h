@@ -114,9 +114,8 @@ public:
     // them from the store before Init); Init paints them and starts each painter below them. Empty
     // for a fresh building. Values are clamped to the floors there are.
     std::vector<int> paintedFloorsAtStart;
-    // Whole floors painted so far per section, as they would be stored.
-    std::vector<int> PaintedFloors() const;
-    int PaintedFloor(int section) const;  // whole floors painted in that section
+    // Whole floors painted so far in that section, as they are stored.
+    int PaintedFloor(int section) const;
 
     // Platform geometry (see the top of this file). Columns per face c = sections / 2.
     int ColumnsPerFace() const { return static_cast<int>(paintProgress.size()) / 2; }
