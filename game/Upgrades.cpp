@@ -2,13 +2,13 @@
 #include "game/Upgrades.h"
 
 #include <array>
-#include <cctype>
 
 #include "engine/Assert.h"
 #include "game/Game.h"
 #include "game/Level.h"
 #include "game/Player.h"
 #include "game/UpgradeProgress.h"
+#include "kit/stringExtensions.h"
 
 namespace {
 
@@ -43,11 +43,7 @@ int Upgrade::LevelOf(const Player& player) const { return (player.*level)(); }
 
 bool Upgrade::ForSale(const Player& player) const { return !onePerSection || LevelOf(player) < SectionCount(); }
 
-std::string Upgrade::Title() const {
-    std::string title = name;
-    if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    return title;
-}
+std::string Upgrade::Title() const { return stringExtensions::ToUppercaseFirst(name); }
 
 std::span<const Upgrade> Upgrades::All() { return table; }
 
