@@ -11,91 +11,7 @@ namespace {
 using engine::Color;
 
 std::vector<BuildingDesign> MakeBuildings() {
-    std::vector<BuildingDesign> rows;
-
-    BuildingDesign bakery;
-    bakery.name = "Bakery Row";
-    bakery.floors = 6;
-    bakery.columnsPerFace = 2;
-    bakery.width = 4.0f;
-    bakery.roof = RoofFeature::Units;
-    bakery.street = StreetProps::Planters;
-    bakery.sectionOrder = {1, 2, 0, 3};
-    bakery.paintIndexes = {0, 1, 2, 3};
-    bakery.palette = {Color::Hex(0xefe6d2),
-                      Color::Hex(0x3e5c76),
-                      Color::Hex(0xb39b7d),
-                      Color::Hex(0x8f8a84),
-                      {Color::Hex(0xe8604c), Color::Hex(0x3fa7a0), Color::Hex(0xf2b33d), Color::Hex(0x5b8fd1)}};
-    rows.push_back(bakery);
-
-    BuildingDesign harbour;
-    harbour.name = "Harbour Flats";
-    harbour.floors = 8;
-    harbour.columnsPerFace = 3;
-    harbour.width = 4.5f;
-    harbour.roof = RoofFeature::WaterTank;
-    harbour.street = StreetProps::Bikes;
-    harbour.sectionOrder = {1, 4, 0, 3, 2, 5};
-    harbour.paintIndexes = {0, 1, 2, 3, 0, 1};
-    harbour.palette = {Color::Hex(0xdfe4e8),
-                       Color::Hex(0x35536b),
-                       Color::Hex(0x6b7c8f),
-                       Color::Hex(0x7d8791),
-                       {Color::Hex(0x6fc49b), Color::Hex(0xf08a6c), Color::Hex(0xf4cf5f), Color::Hex(0x8f80d0)}};
-    rows.push_back(harbour);
-
-    BuildingDesign garden;
-    garden.name = "Garden Court";
-    garden.floors = 10;
-    garden.columnsPerFace = 2;
-    garden.width = 4.2f;
-    garden.roof = RoofFeature::Garden;
-    garden.street = StreetProps::Benches;
-    garden.sectionOrder = {2, 0, 3, 1};
-    garden.paintIndexes = {0, 1, 2, 1};
-    garden.palette = {Color::Hex(0xeadcc4),
-                      Color::Hex(0x44616e),
-                      Color::Hex(0xa8654a),
-                      Color::Hex(0x8c7f72),
-                      {Color::Hex(0x86b37a), Color::Hex(0xe07a8f), Color::Hex(0xe9a23b)}};
-    rows.push_back(garden);
-
-    BuildingDesign offices;
-    offices.name = "Clock Tower Offices";
-    offices.floors = 12;
-    offices.columnsPerFace = 3;
-    offices.width = 5.0f;
-    offices.roof = RoofFeature::Antenna;
-    offices.street = StreetProps::Lamps;
-    offices.sectionOrder = {3, 1, 5, 0, 4, 2};
-    offices.paintIndexes = {0, 1, 2, 3, 4, 0};
-    offices.palette = {
-        Color::Hex(0xe4e1da),
-        Color::Hex(0x2f4a66),
-        Color::Hex(0x555b66),
-        Color::Hex(0x6f737a),
-        {Color::Hex(0x3d6fd1), Color::Hex(0xf28e2b), Color::Hex(0x9cc63b), Color::Hex(0x9a5a9a), Color::Hex(0x2bb3b1)}};
-    rows.push_back(offices);
-
-    BuildingDesign hotel;
-    hotel.name = "Skyline Hotel";
-    hotel.floors = 15;
-    hotel.columnsPerFace = 4;
-    hotel.width = 6.0f;
-    hotel.roof = RoofFeature::SolarPanels;
-    hotel.street = StreetProps::Planters;
-    hotel.sectionOrder = {5, 0, 6, 2, 4, 7, 1, 3};
-    hotel.paintIndexes = {0, 1, 2, 3, 4, 0, 1, 2};
-    hotel.palette = {
-        Color::Hex(0xf2f1ec),
-        Color::Hex(0x274b6d),
-        Color::Hex(0x9c7a4d),
-        Color::Hex(0x7a746c),
-        {Color::Hex(0xd9485f), Color::Hex(0xf6c445), Color::Hex(0x4aa3df), Color::Hex(0x58b368), Color::Hex(0xf08c3a)}};
-    rows.push_back(hotel);
-
-    // The later buildings, one row each: name, floors, columns per face, width, roof, street, the
+    // One row a building, in playing order: name, floors, columns per face, width, roof, street, the
     // paint order and colour of each column, and the palette.
     struct Row {
         const char* name;
@@ -106,7 +22,74 @@ std::vector<BuildingDesign> MakeBuildings() {
         std::vector<int> order, paints;
         Palette palette;
     };
-    const Row later[] = {
+    const Row table[] = {
+        {"Bakery Row",
+         6,
+         2,
+         4.0f,
+         RoofFeature::Units,
+         StreetProps::Planters,
+         {1, 2, 0, 3},
+         {0, 1, 2, 3},
+         {Color::Hex(0xefe6d2),
+          Color::Hex(0x3e5c76),
+          Color::Hex(0xb39b7d),
+          Color::Hex(0x8f8a84),
+          {Color::Hex(0xe8604c), Color::Hex(0x3fa7a0), Color::Hex(0xf2b33d), Color::Hex(0x5b8fd1)}}},
+        {"Harbour Flats",
+         8,
+         3,
+         4.5f,
+         RoofFeature::WaterTank,
+         StreetProps::Bikes,
+         {1, 4, 0, 3, 2, 5},
+         {0, 1, 2, 3, 0, 1},
+         {Color::Hex(0xdfe4e8),
+          Color::Hex(0x35536b),
+          Color::Hex(0x6b7c8f),
+          Color::Hex(0x7d8791),
+          {Color::Hex(0x6fc49b), Color::Hex(0xf08a6c), Color::Hex(0xf4cf5f), Color::Hex(0x8f80d0)}}},
+        {"Garden Court",
+         10,
+         2,
+         4.2f,
+         RoofFeature::Garden,
+         StreetProps::Benches,
+         {2, 0, 3, 1},
+         {0, 1, 2, 1},
+         {Color::Hex(0xeadcc4),
+          Color::Hex(0x44616e),
+          Color::Hex(0xa8654a),
+          Color::Hex(0x8c7f72),
+          {Color::Hex(0x86b37a), Color::Hex(0xe07a8f), Color::Hex(0xe9a23b)}}},
+        {"Clock Tower Offices",
+         12,
+         3,
+         5.0f,
+         RoofFeature::Antenna,
+         StreetProps::Lamps,
+         {3, 1, 5, 0, 4, 2},
+         {0, 1, 2, 3, 4, 0},
+         {Color::Hex(0xe4e1da),
+          Color::Hex(0x2f4a66),
+          Color::Hex(0x555b66),
+          Color::Hex(0x6f737a),
+          {Color::Hex(0x3d6fd1), Color::Hex(0xf28e2b), Color::Hex(0x9cc63b), Color::Hex(0x9a5a9a),
+           Color::Hex(0x2bb3b1)}}},
+        {"Skyline Hotel",
+         15,
+         4,
+         6.0f,
+         RoofFeature::SolarPanels,
+         StreetProps::Planters,
+         {5, 0, 6, 2, 4, 7, 1, 3},
+         {0, 1, 2, 3, 4, 0, 1, 2},
+         {Color::Hex(0xf2f1ec),
+          Color::Hex(0x274b6d),
+          Color::Hex(0x9c7a4d),
+          Color::Hex(0x7a746c),
+          {Color::Hex(0xd9485f), Color::Hex(0xf6c445), Color::Hex(0x4aa3df), Color::Hex(0x58b368),
+           Color::Hex(0xf08c3a)}}},
         {"Corner Library",
          16,
          2,
@@ -201,7 +184,8 @@ std::vector<BuildingDesign> MakeBuildings() {
           {Color::Hex(0xc1121f), Color::Hex(0xfdf0d5), Color::Hex(0x669bbc), Color::Hex(0x003049), Color::Hex(0xf77f00),
            Color::Hex(0x80b918)}}},
     };
-    for (const Row& r : later) {
+    std::vector<BuildingDesign> rows;
+    for (const Row& r : table) {
         BuildingDesign d;
         d.name = r.name;
         d.floors = r.floors;
