@@ -11,10 +11,10 @@
 #include "engine/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "game/Game.h"
-#include "game/Level.h"
 #include "game/Player.h"
 #include "game/Upgrades.h"
 #include "input/GameInput.h"
+#include "ui/HudGuidance.h"
 
 Autoplay::Autoplay(BotStyle style, std::uint32_t seed) : style_(style), random_(seed) {}
 
@@ -29,22 +29,9 @@ double Autoplay::TapSpacing(BotStyle style) {
     }
 }
 
-bool Autoplay::PaintingStalled() {
-    const Player* player = Game::Player();
-    const Level* building = Game::Level();
-    if (!player || !building) return false;
-    bool unpainted = false;
-    for (const Level::PaintSection& s : building->PaintProgress()) {
-        if (s.Paint() >= 1.0f) continue;
-        if (s.index < player->UnitLvl()) return false;  // a painter is on it or on the way
-        unpainted = true;
-    }
-    return unpainted;
-}
-
 bool Autoplay::EconomyFrozen() {
     const Player* player = Game::Player();
-    if (!player || Game::StateCurrent() != Game::State::Play || !PaintingStalled()) return false;
+    if (!player || !HudGuidance::PaintersWanted()) return false;
     if (player->XP() >= 1.0f) return false;
     // Painting has stalled, so the building has room for another painter.
     for (const Upgrade& u : Upgrades::All())
@@ -104,9 +91,11 @@ bool Autoplay::Buy(engine::World& world) {
     switch (style_) {
         case BotStyle::Speed:
         case BotStyle::Income:
-            // Saves for its one upgrade. When the building has stopped it hires a painter, or, short of
-            // one, buys whatever it can: every purchase brings experience, and a level-up brings money.
-            if (PaintingStalled()) return Press(world, HudButtons::Upgrade(UpgradeKind::Units)) || BuyCheapest(world);
+            // Saves for its one upgrade. When the building has stopped (the interface asks for a
+            // painter) it hires one, or, short of one, buys whatever it can: every purchase brings
+            // experience, and a level-up brings money.
+            if (HudGuidance::PaintersWanted())
+                return Press(world, HudButtons::Upgrade(UpgradeKind::Units)) || BuyCheapest(world);
             return Press(world,
                          HudButtons::Upgrade(style_ == BotStyle::Speed ? UpgradeKind::Speed : UpgradeKind::Money));
         case BotStyle::Painters:

@@ -24,11 +24,9 @@ public:
     // Mean seconds between taps on the building; 0 for a style that never taps.
     static double TapSpacing(BotStyle style);
 
-    // True while no painter is painting (or walking in) but columns are left unpainted: nothing moves
-    // until a painter is hired.
-    static bool PaintingStalled();
-    // True when nothing can change any more: painting has stalled, no upgrade is affordable and no
-    // level-up is due. The bot stops the run there.
+    // True when nothing can change any more: painting has stalled (every hired painter is done while
+    // columns without one are unpainted, HudGuidance::PaintersWanted), no upgrade is affordable and
+    // no level-up is due. The bot stops the run there.
     static bool EconomyFrozen();
 
 private:
