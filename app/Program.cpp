@@ -62,6 +62,8 @@ Program::Program() = default;
 
 Program::~Program() {
     if (!finished_) Finish();
+    // A Start() that ended after opening the store leaves it current; it goes with this program.
+    if (prefs_ && &engine::Prefs::Current() == prefs_.get()) engine::Prefs::SetCurrent(nullptr);
     if (assets_) engine::Assets::SetCurrent(nullptr);
 }
 
@@ -90,7 +92,6 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
     if (!options_.inputFile.empty()) {
         if (auto error = InputScript::Load(options_.inputFile, script)) {
             std::fprintf(stderr, "gondola: %s\n", error->c_str());
-            engine::Prefs::SetCurrent(nullptr);
             return 2;
         }
     }
@@ -99,7 +100,6 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
         if (!recorder_->Ok()) {
             std::fprintf(stderr, "gondola: cannot write the balance CSV '%s'\n", options_.balanceCsv.c_str());
             recorder_.reset();
-            engine::Prefs::SetCurrent(nullptr);
             return 2;
         }
     }
@@ -109,10 +109,7 @@ std::optional<int> Program::Start(const std::vector<std::string>& args) {
 
     world_ = std::make_unique<engine::World>();
     platform_ = OpenPlatform(options_);
-    if (!platform_) {
-        engine::Prefs::SetCurrent(nullptr);
-        return 2;
-    }
+    if (!platform_) return 2;
     world_->Clock().SetFixedStep(platform_->FixedStep());
     renderer_ = std::make_unique<engine::Renderer>(platform_->CreateRenderBackend());
     // Headless with a screenshot: only the picture at the end is drawn.
