@@ -40,11 +40,7 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-}  // namespace
-
-namespace {
-
-// Parses one line (its comment already cut off); nothing for a blank one, an error for a bad one.
+// Parses one line, its comment cut off; nothing for a blank one, an error for a bad one.
 std::optional<std::string> ParseLine(std::string_view line, int lineNumber, std::optional<InputScript::Action>& out) {
     using Kind = InputScript::Kind;
     out.reset();
