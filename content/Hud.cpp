@@ -255,7 +255,7 @@ void BuildGuidance(engine::World& world, engine::Node* canvas, engine::Node* hud
                       "Columns without a painter stay\nunpainted: hire one here!",
                       TextStyle{34.0f, S::ink, engine::TextAnchor::MiddleCenter, true, false, 0.0f, {}, 18.0f});
     guidance->hireHint = hire->GetNode();
-    if (engine::Node* painters = hud->Find("Bottom/btn_units")) {
+    if (engine::Node* painters = hud->Find(std::string("Bottom/") + HudButtons::Upgrade(UpgradeKind::Units))) {
         auto* pulse = painters->AddComponent<PulseScale>();
         pulse->amplitude = 0.045f;
         pulse->period = 0.9f;
@@ -322,7 +322,7 @@ HudBuild BuildHud(engine::World& world, const HudSetup& setup) {
     topOverlay->SetSiblingIndex(panels.pause->SiblingIndex() + 1);
     engine::Node* topRow = HudWidgets::Rect(world, topOverlay, "Top",
                                             {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, -S::topInset}, {0, 420}});
-    if (engine::Node* pauseButton = hud->Find("Top/btn_pause")) {
+    if (engine::Node* pauseButton = hud->Find(std::string("Top/") + HudButtons::pause)) {
         auto* rect = pauseButton->GetComponent<engine::UiRect>();
         const glm::vec2 anchorMin = rect->AnchorMin(), anchorMax = rect->AnchorMax(), pivot = rect->Pivot();
         const glm::vec2 position = rect->AnchoredPosition(), size = rect->SizeDelta();
