@@ -1,6 +1,5 @@
 // SceneryPreview: the game's camera rig rebuilt without its controller, at a fixed height.
 #include "content/SceneryPreview.h"
-#include "engine/Fresh.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "content/BuildingTable.h"
 #include "content/GameScene.h"
 #include "content/Scenery.h"
+#include "engine/Fresh.h"
 #include "engine/Quat.h"
 #include "engine/Scalar.h"
 #include "engine/World.h"

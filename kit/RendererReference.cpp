@@ -1,5 +1,6 @@
 // RendererReference: the cached lookups.
 #include "kit/RendererReference.h"
+
 #include "engine/Node.h"
 
 engine::MeshRenderer* RendererReference::MeshRenderer() const {

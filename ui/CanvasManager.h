@@ -19,10 +19,7 @@
 #include "ui/OptionsManager.h"
 
 namespace engine {
-class Camera;
-class CanvasScaling;
 class Node;
-class UiRect;
 }  // namespace engine
 
 class CanvasManager : public engine::ComponentOf<CanvasManager> {

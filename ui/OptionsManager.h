@@ -5,10 +5,6 @@
 // when its data version is older than this build's. Sits in the interface; the canvas manager drives it.
 #pragma once
 
-namespace engine {
-class Prefs;
-}
-
 #include <string_view>
 
 #include "engine/Component.h"
@@ -16,8 +12,9 @@ class Prefs;
 #include "engine/ui/Sprite.h"
 
 namespace engine {
-class UiImage;
 class Node;
+class Prefs;
+class UiImage;
 }  // namespace engine
 
 class OptionsManager : public engine::ComponentOf<OptionsManager> {
