@@ -29,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* CannotSave = " Progress cannot be saved; playing on in memory.";
-constexpr std::uintmax_t SqliteHeaderSize = 100;  // bytes at the start of every SQLite file
+constexpr std::uintmax_t SqliteHeaderSize = 100;   // bytes at the start of every SQLite file
+constexpr char SqliteMagic[] = "SQLite format 3";  // the header's first 16 bytes, its NUL included
 
 const char* CreateTableSql = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 // The one object a store of ours holds, as SQLite keeps its text.
@@ -72,6 +73,34 @@ int RunQuery(sqlite3* db, const char* sql, std::string* firstText, std::string& 
     }
     sqlite3_finalize(stmt);
     return rc;
+}
+
+// What the checks before opening need of a file's header.
+struct FileStart {
+    std::size_t size = 0;     // bytes there, up to the header's size
+    bool sqlite = false;      // begins with SQLite's magic text
+    bool newerWrite = false;  // needs a newer file format to be written (header byte 18)
+    bool newerRead = false;   // needs a newer file format to be read (header byte 19)
+};
+
+// Reads the start of a file; false, with errno telling why, when it cannot be opened.
+bool ReadStart(const std::string& filePath, FileStart& start) {
+    std::FILE* file = std::fopen(filePath.c_str(), "rb");
+    if (!file) return false;
+    unsigned char header[SqliteHeaderSize] = {};
+    start.size = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    start.sqlite = start.size >= sizeof SqliteMagic && std::memcmp(header, SqliteMagic, sizeof SqliteMagic) == 0;
+    start.newerWrite = start.size >= 20 && header[18] > 2;
+    start.newerRead = start.size >= 20 && header[19] > 2;
+    return true;
+}
+
+// The file as an absolute path for SQLite; the path as given when it cannot be made absolute.
+std::string AbsolutePath(const std::string& filePath) {
+    std::error_code ec;
+    std::string absolute = fs::absolute(filePath, ec).string();
+    return ec ? filePath : absolute;
 }
 
 std::string FolderOf(const std::string& filePath) {
@@ -242,9 +271,8 @@ SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, 
         Log::Error(std::string("[PREFS] No file was given for the preference store.") + CannotSave);
         return OpenResult::Kept;
     }
+    openPath_ = AbsolutePath(filePath);
     std::error_code ec;
-    openPath_ = fs::absolute(filePath, ec).string();
-    if (ec) openPath_ = filePath;
     const fs::file_status status = fs::status(filePath, ec);
     const bool exists = fs::exists(status);
     const std::string folder = FolderOf(filePath);
@@ -266,8 +294,8 @@ SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, 
 
     sqliteHeader_ = false;
     if (exists) {
-        std::FILE* file = std::fopen(filePath.c_str(), "rb");
-        if (!file) {
+        FileStart start;
+        if (!ReadStart(filePath, start)) {
             const int error = errno;
             Log::Error("[PREFS] Cannot read the preference store '" + filePath + "': " + std::strerror(error) +
                        ". The file is kept as it is." + CannotSave +
@@ -276,15 +304,11 @@ SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, 
                             : " Start the game again once the file can be read."));
             return OpenResult::Kept;
         }
-        unsigned char header[SqliteHeaderSize] = {};
-        const std::size_t got = std::fread(header, 1, sizeof header, file);
-        std::fclose(file);
-        static constexpr char Magic[] = "SQLite format 3";  // with its NUL: 16 bytes
-        sqliteHeader_ = got >= sizeof Magic && std::memcmp(header, Magic, sizeof Magic) == 0;
+        sqliteHeader_ = start.sqlite;
         // SQLite takes a file too short for its header as a new, empty database; but a store once
         // written is never that short, so its contents were lost. Say so (unless the journal beside it
         // holds them).
-        if (got < SqliteHeaderSize) {
+        if (start.size < SqliteHeaderSize) {
             bool journalled = false;
             for (const char* suffix : {"-wal", "-journal"}) {
                 const std::uintmax_t size = fs::file_size(filePath + suffix, ec);
@@ -295,9 +319,8 @@ SqliteStorage::OpenResult SqliteStorage::OpenFile(std::vector<PrefsEntry>& out, 
                 return OpenResult::Damaged;
             }
         }
-        // Bytes 18 and 19 give the file format versions needed to write and to read the file.
-        if (sqliteHeader_ && got >= 20 && (header[18] > 2 || header[19] > 2)) {
-            const bool loaded = header[19] <= 2 && LoadReadOnly(out);
+        if (sqliteHeader_ && (start.newerWrite || start.newerRead)) {
+            const bool loaded = !start.newerRead && LoadReadOnly(out);
             Log::Error("[PREFS] The preference store '" + filePath +
                        "' was written by a newer version of the game, which this version cannot use. The file is "
                        "kept as it is" +
@@ -557,31 +580,26 @@ bool SqliteStorage::ReadOnlyLoad(const std::string& filePath, std::vector<PrefsE
         error = "it is not a regular file";
         return false;
     }
-    std::FILE* file = std::fopen(filePath.c_str(), "rb");
-    if (!file) {
+    FileStart start;
+    if (!ReadStart(filePath, start)) {
         error = std::string("it cannot be read: ") + std::strerror(errno);
         return false;
     }
-    unsigned char header[SqliteHeaderSize] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    static constexpr char Magic[] = "SQLite format 3";
     const bool journalled = fs::file_size(filePath + "-wal", ec) > 0 && !ec;
-    if (got < SqliteHeaderSize && !journalled) {
+    if (start.size < SqliteHeaderSize && !journalled) {
         error = "it is damaged (empty or cut short)";
         return false;
     }
-    if (got >= sizeof Magic && std::memcmp(header, Magic, sizeof Magic) != 0) {
+    if (start.size >= sizeof SqliteMagic && !start.sqlite) {
         error = "it is damaged (not an SQLite file)";
         return false;
     }
-    if (got >= 20 && (header[18] > 2 || header[19] > 2)) {
+    if (start.newerWrite || start.newerRead) {
         error = "it was written by a newer version of the game";
         return false;
     }
     SqliteStorage reader(filePath);
-    reader.openPath_ = fs::absolute(filePath, ec).string();
-    if (ec) reader.openPath_ = filePath;
+    reader.openPath_ = AbsolutePath(filePath);
     // Without a journal beside it the file alone is the whole store, and reading it so makes nothing.
     std::string why;
     if (reader.LoadReadOnly(out, &why, !journalled)) return true;
