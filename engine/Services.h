@@ -15,6 +15,7 @@
 // World::Current()) forward to it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -104,6 +105,8 @@ private:
     friend class World;
 
     WorldSystem** Slot(SystemRole role);
+    // Every named place, in frame order.
+    std::array<WorldSystem**, 4> Places() { return {&platform_, &ui_, &renderer_, &audio_}; }
 
     WorldSystem* platform_ = nullptr;
     WorldSystem* ui_ = nullptr;

@@ -385,16 +385,16 @@ void World::AddSystem(WorldSystem* system) {
 void World::RemoveSystem(WorldSystem* system) {
     if (!system) return;
     // By identity, not by role: a system on its way out can no longer say its role.
-    for (WorldSystem** slot : {&services_.platform_, &services_.ui_, &services_.renderer_, &services_.audio_})
-        if (*slot == system) *slot = nullptr;
+    for (WorldSystem** place : services_.Places())
+        if (*place == system) *place = nullptr;
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
     Leave(system);
 }
 
 template <class F>
 void World::ForEachSystem(F&& f) {
-    for (WorldSystem* service : {services_.platform_, services_.ui_, services_.renderer_, services_.audio_})
-        if (service) f(service);
+    for (WorldSystem** place : services_.Places())
+        if (*place) f(*place);
     for (std::size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
 }
 
@@ -442,19 +442,11 @@ void World::Step(double realSeconds) {
     RunStarts();
 
     // 4. Per-frame steps.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->Update();
-    }
+    CallStarted(&Component::Update);
 
     // 5. Frame routines, then after-step callbacks.
     routines_.Pass(clock_.FrameCount(), clock_.DeltaTimeExact(), clock_.UnscaledDeltaTimeExact());
-    n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->AfterStep();
-    }
+    CallStarted(&Component::AfterStep);
 
     UiStage();              // 6
     RenderStage();          // 7
@@ -481,12 +473,16 @@ void World::RenderStage() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
 }
 
-void World::OverlayStage() {
+void World::CallStarted(void (Component::*callback)()) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) c->DrawOverlay();
+        if (c && c->started_ && c->enabledState_ && !c->IsDestroyed()) (c->*callback)();
     }
+}
+
+void World::OverlayStage() {
+    CallStarted(&Component::DrawOverlay);
     if (services_.ui_) services_.ui_->OnGui(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnGui(*this);
 }

@@ -146,6 +146,9 @@ private:
     template <class F>
     void ForEachSystem(F&& f);
 
+    // Calls a component callback on every component that has started and is enabled, in creation
+    // order; components added meanwhile are called from the next frame on.
+    void CallStarted(void (Component::*callback)());
     // The frame's stages, called by name from Step.
     void PlatformStage();
     void UiStage();
