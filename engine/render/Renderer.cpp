@@ -66,6 +66,12 @@ std::uint64_t SortKey(const Material& m, float depth) {
 
 DrawState StateOf(const Material& m) { return {m.Shader(), m.Blend(), m.DoubleSided()}; }
 
+// One submesh of one mesh renderer, the same number every frame while the renderer lives: what the
+// sort cache recognises its items by and the key the backend keeps their geometry under.
+std::uint64_t ItemIdentity(std::uint64_t rendererSerial, int submesh) {
+    return (rendererSerial << 16) | static_cast<std::uint64_t>(submesh & 0xffff);
+}
+
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
@@ -184,8 +190,7 @@ void Renderer::SortItems(SortCache& cache) {
     // The same items in the same collection order as last frame: last frame's order is nearly right
     // (only what moved in depth changes place), and an insertion sort finishes it in about one pass.
     identities_.clear();
-    for (const Item& item : items_)
-        identities_.push_back((item.serial << 16) ^ static_cast<std::uint64_t>(item.submesh));
+    for (const Item& item : items_) identities_.push_back(ItemIdentity(item.serial, item.submesh));
     const auto n = static_cast<std::uint32_t>(items_.size());
     if (identities_ == cache.identities && cache.order.size() == n) {
         std::vector<std::uint32_t>& order = cache.order;
@@ -304,7 +309,7 @@ void Renderer::BuildDraws() {
         if (!large) stats_.vertices += static_cast<int>(mesh.SubmeshVertexRange(item.submesh).count);
         if (!fill) continue;
         SceneItem& s = sceneItems_.emplace_back();
-        s.key = (inst.renderer->Serial() << 16) | static_cast<std::uint64_t>(item.submesh & 0xffff);
+        s.key = ItemIdentity(item.serial, item.submesh);
         s.mesh = &mesh;
         s.submesh = item.submesh;
         s.mirrored = inst.mirrored;
