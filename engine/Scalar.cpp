@@ -24,13 +24,11 @@ V LimitChange(const V& change, float maxChange) {
     return sqrLength > maxChange * maxChange ? change / std::sqrt(sqrLength) * maxChange : change;
 }
 
-// Whether the step ended past the target, seen from where it started (on a line, ending on the
-// target from above counts too).
-bool Overshoots(float towards, float beyond, float output, float target) {
-    return (towards > 0.0f) == (output > target);
-}
+// Whether the step ended past the target: `towards` is target - start, `beyond` is end - target (on
+// a line, ending on the target from above counts too).
+bool Overshoots(float towards, float beyond) { return (towards > 0.0f) == (beyond > 0.0f); }
 template <class V>
-bool Overshoots(const V& towards, const V& beyond, const V&, const V&) {
+bool Overshoots(const V& towards, const V& beyond) {
     return glm::dot(towards, beyond) > 0.0f;
 }
 
@@ -51,7 +49,7 @@ V SmoothDampAny(const V& current, V target, V& currentVelocity, float smoothTime
     V output = target + (change + temp) * decay;
 
     // Never pass the target: once the step would carry past it, stop on it.
-    if (Overshoots(V(originalTo - current), V(output - originalTo), output, originalTo)) {
+    if (Overshoots(V(originalTo - current), V(output - originalTo))) {
         output = originalTo;
         currentVelocity = V(0.0f);
     }
