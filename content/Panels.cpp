@@ -163,12 +163,10 @@ void BuildLevelUp(engine::World& world, engine::Node* canvas, CanvasCoreManager&
     HudWidgets::Panel(world, bonus, "Back", Place::Fill(), "pill", S::cardShade, false, PillCorners(120.0f));
     HudWidgets::Icon(world, bonus, "img_coin", Place::At({0.0f, 0.5f}, {0.0f, 0.5f}, {24, 0}, {90, 90}), "coin",
                      S::white);
-    out.levelUpQuantity = HudWidgets::Label(world, bonus, "txt_bonus",
-                                            {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50, 0}, {-140, 0}}, "0", [] {
-                                                TextStyle style{84.0f, S::ink, engine::TextAnchor::MiddleCenter, true};
-                                                style.fitMin = 36.0f;
-                                                return style;
-                                            }());
+    TextStyle bonusStyle{84.0f, S::ink, engine::TextAnchor::MiddleCenter, true};
+    bonusStyle.fitMin = 36.0f;
+    out.levelUpQuantity = HudWidgets::Label(
+        world, bonus, "txt_bonus", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {50, 0}, {-140, 0}}, "0", bonusStyle);
     engine::Button* collect = PillButton(world, card, HudButtons::collect,
                                          Place::At({0.5f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {620, S::panelButtonHeight}),
                                          "coin", "COLLECT", S::green);
