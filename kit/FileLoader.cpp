@@ -67,11 +67,12 @@ void FileLoader::SaveSave(std::string_view fileName, std::string_view file) {
 
 std::string FileLoader::LoadFile(std::string_view fileName, std::string_view extension) {
     const std::string path = Path(fileName, extension);
-    if (!FileExists(path)) {
+    const std::string asset = AssetName(path);
+    if (!engine::Assets::Current().Exists(asset)) {
         engine::Log::Error("[FILE LOADER] ERROR: file not found at path '" + path + "', returning empty string.");
         return std::string();
     }
-    engine::AssetRead file = engine::Assets::Current().Read(AssetName(path));
+    engine::AssetRead file = engine::Assets::Current().Read(asset);
     if (!file) {
         engine::Log::Error("[FILE LOADER] ERROR: file at path '" + path +
                            "' could not be read, returning empty string.");
