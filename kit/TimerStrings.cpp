@@ -147,7 +147,7 @@ std::string TimerStrings::GetTimerTo(nanoseconds duration, bool withSign, TimerF
     const std::uint64_t size = ns < 0 ? 0 - static_cast<std::uint64_t>(ns) : static_cast<std::uint64_t>(ns);
     const auto days = static_cast<std::int64_t>(size / day);
     const auto hoursInAll = static_cast<std::int64_t>(size / hour);  // truncated towards zero
-    const auto hours = static_cast<std::int64_t>((size / hour) % 24);
+    const std::int64_t hours = hoursInAll % 24;
     const auto minutes = static_cast<std::int64_t>((size / minute) % 60);
     const auto secs = static_cast<std::int64_t>((size / second) % 60);
 
