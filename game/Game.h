@@ -49,8 +49,8 @@ public:
     using ActionList = std::vector<ActionTimed>;
 
     Game();
-    // A copy takes the designer-set references only; its flow starts afresh when it wakes.
     ~Game() override;
+    // A copy takes the designer-set references only; its flow starts afresh when it wakes.
 
     // Designer-set.
     engine::Ref<engine::Camera> cam;
