@@ -72,9 +72,9 @@ void Level::Init(::Player& owner) {
             false, true);
 
     // Floors painted before the building was left: painted again, and their painters start below.
-    for (std::size_t i = 0; i < paintProgress.size() && i < paintedFloorsAtStart.size(); ++i) {
+    for (std::size_t i = 0; floorsNumber > 0 && i < paintProgress.size() && i < paintedFloorsAtStart.size(); ++i) {
         const int done = std::clamp(paintedFloorsAtStart[i], 0, floorsNumber);
-        if (done == 0 || floorsNumber <= 0) continue;
+        if (done == 0) continue;
         const float f = static_cast<float>(done) / static_cast<float>(floorsNumber);
         PaintSection& s = paintProgress[i];
         s.SetProgress(f);
