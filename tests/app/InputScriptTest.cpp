@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,36 @@
 #include "support/TestWorld.h"
 
 using Kind = InputScript::Kind;
+
+namespace {
+
+// A script played into a test world, the input model reset before and after.
+class InputScriptPlayTest : public ::testing::Test {
+protected:
+    InputScriptPlayTest() { engine::Input::Reset(); }
+    ~InputScriptPlayTest() override {
+        if (script) tw->RemoveSystem(script.get());
+        engine::Input::Reset();
+    }
+    // Parses the text and plays it from the next step on; false (with the parser's message) when it
+    // does not parse.
+    bool Play(std::string_view text, InputScript::NodeLocator locator = nullptr,
+              InputScript::ListenCheck listening = nullptr) {
+        std::vector<InputScript::Action> actions;
+        if (auto error = InputScript::Parse(text, actions)) {
+            ADD_FAILURE() << *error;
+            return false;
+        }
+        script = std::make_unique<InputScript>(std::move(actions), std::move(locator), std::move(listening));
+        tw->AddSystem(script.get());
+        return true;
+    }
+
+    TestWorld tw;
+    std::unique_ptr<InputScript> script;
+};
+
+}  // namespace
 
 TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
     std::vector<InputScript::Action> actions;
@@ -74,16 +106,12 @@ TEST(InputScriptTest, ReportsTheFirstMalformedLineByNumber) {
     }
 }
 
-TEST(InputScriptTest, PlaysATapAsAPressAndALaterLiftAndANodeTapAtItsCentre) {
-    TestWorld tw;
-    engine::Input::Reset();
-    std::vector<InputScript::Action> actions;
-    ASSERT_FALSE(InputScript::Parse("0 tap 30 40\n0.1 tap target\n0.2 quit\n", actions));
-    InputScript script(actions, [](engine::World&, std::string_view name) -> std::optional<glm::vec2> {
-        if (name == "target") return glm::vec2(500, 600);
-        return std::nullopt;
-    });
-    tw->AddSystem(&script);
+TEST_F(InputScriptPlayTest, PlaysATapAsAPressAndALaterLiftAndANodeTapAtItsCentre) {
+    ASSERT_TRUE(Play("0 tap 30 40\n0.1 tap target\n0.2 quit\n",
+                     [](engine::World&, std::string_view name) -> std::optional<glm::vec2> {
+                         if (name == "target") return glm::vec2(500, 600);
+                         return std::nullopt;
+                     }));
     std::vector<std::pair<engine::TouchPhase, glm::vec2>> seen;
     for (int i = 0; i < 20 && !engine::Application::QuitRequested(); ++i) {
         tw.Step();
@@ -91,23 +119,16 @@ TEST(InputScriptTest, PlaysATapAsAPressAndALaterLiftAndANodeTapAtItsCentre) {
             if (t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Ended)
                 seen.emplace_back(t.phase, t.position);
     }
-    tw->RemoveSystem(&script);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0].first, engine::TouchPhase::Began);
     EXPECT_EQ(seen[0].second, glm::vec2(30, 40));
     EXPECT_EQ(seen[1].first, engine::TouchPhase::Ended);
     EXPECT_EQ(seen[2].second, glm::vec2(500, 600));
     EXPECT_TRUE(engine::Application::QuitRequested());
-    engine::Input::Reset();
 }
 
-TEST(InputScriptTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
-    TestWorld tw;
-    engine::Input::Reset();
-    std::vector<InputScript::Action> actions;
-    ASSERT_FALSE(InputScript::Parse("0 drag 100 100 100 400 0.1\n", actions));
-    InputScript script(actions, nullptr);
-    tw->AddSystem(&script);
+TEST_F(InputScriptPlayTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
+    ASSERT_TRUE(Play("0 drag 100 100 100 400 0.1\n"));
     std::vector<float> ys;
     bool ended = false;
     for (int i = 0; i < 20; ++i) {
@@ -117,32 +138,23 @@ TEST(InputScriptTest, DragMovesTheFingerAcrossFramesAndLiftsAtTheEnd) {
             if (t.phase == engine::TouchPhase::Ended) ended = true;
         }
     }
-    tw->RemoveSystem(&script);
     EXPECT_TRUE(ended);
     ASSERT_GE(ys.size(), 4u);
     EXPECT_FLOAT_EQ(ys.front(), 100.0f);
     EXPECT_FLOAT_EQ(ys.back(), 400.0f);
     EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()));
-    engine::Input::Reset();
 }
 
-TEST(InputScriptTest, AKeyIsDownForOneFrameThenReleased) {
-    TestWorld tw;
-    engine::Input::Reset();
-    std::vector<InputScript::Action> actions;
-    ASSERT_FALSE(InputScript::Parse("0.05 key escape\n", actions));
-    InputScript script(actions, nullptr);
-    tw->AddSystem(&script);
+TEST_F(InputScriptPlayTest, AKeyIsDownForOneFrameThenReleased) {
+    ASSERT_TRUE(Play("0.05 key escape\n"));
     int downFrames = 0, heldFrames = 0;
     for (int i = 0; i < 20; ++i) {
         tw.Step();
         downFrames += engine::Input::GetKeyDown(engine::Key::Escape) ? 1 : 0;
         heldFrames += engine::Input::GetKey(engine::Key::Escape) ? 1 : 0;
     }
-    tw->RemoveSystem(&script);
     EXPECT_EQ(downFrames, 1);
     EXPECT_EQ(heldFrames, 1);
-    engine::Input::Reset();
 }
 
 // Files are read within bounds, line by line: a file without end, an endless line, a huge file and a
@@ -211,21 +223,15 @@ TEST(InputScriptTest, AQuitComesAtItsTimeWhateverIsStillQueued) {
     }
 }
 
-TEST(InputScriptTest, ATouchBeforeTheSceneListensIsReportedWithItsLine) {
+TEST_F(InputScriptPlayTest, ATouchBeforeTheSceneListensIsReportedWithItsLine) {
     engine::LogCapture log;
-    TestWorld tw;
-    engine::Input::Reset();
-    std::vector<InputScript::Action> actions;
-    ASSERT_FALSE(InputScript::Parse("# warm-up\n0.1 tap 5 5\n0.5 drag 1 1 2 2 0.1\n1 tap 5 5\n", actions));
-    InputScript script(actions, nullptr, [](engine::World& w) { return w.Clock().Time() >= 0.8; });
-    tw->AddSystem(&script);
+    ASSERT_TRUE(Play("# warm-up\n0.1 tap 5 5\n0.5 drag 1 1 2 2 0.1\n1 tap 5 5\n", nullptr,
+                     [](engine::World& w) { return w.Clock().Time() >= 0.8; }));
     tw.Step(90);
-    tw->RemoveSystem(&script);
     std::vector<std::string> early;
     for (const std::string& m : log.Messages(engine::LogLevel::Warning))
         if (m.find("before the game listens") != std::string::npos) early.push_back(m);
     ASSERT_EQ(early.size(), 2u);
     EXPECT_EQ(early[0].rfind("[INPUT] Line 2: the touch at 0.10 s", 0), 0u) << early[0];
     EXPECT_EQ(early[1].rfind("[INPUT] Line 3: the touch at 0.50 s", 0), 0u) << early[1];
-    engine::Input::Reset();
 }
