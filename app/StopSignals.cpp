@@ -20,6 +20,4 @@ void Install() {
 
 int Received() { return received; }
 
-void ResetForTests() { received = 0; }
-
 }  // namespace StopSignals

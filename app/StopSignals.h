@@ -7,6 +7,5 @@ namespace StopSignals {
 
 void Install();  // from now on the two signals ask the run to stop
 int Received();  // the signal that asked, or 0
-void ResetForTests();
 
 }  // namespace StopSignals
