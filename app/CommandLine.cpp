@@ -54,6 +54,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             v = args[++i];
             return std::nullopt;
         };
+        // A value that names a file or folder: it may not be empty.
+        auto path = [&](std::string& v, const char* what) -> std::optional<std::string> {
+            if (auto e = value(v)) return e;
+            if (v.empty()) return a + " wants " + what;
+            return std::nullopt;
+        };
         std::string v;
         if (a == "--headless") {
             out.headless = true;
@@ -87,23 +93,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!ParseNumber(v, s)) return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
             out.seed = s;
         } else if (a == "--data-dir") {
-            if (auto e = value(out.dataDir)) return e;
-            if (out.dataDir.empty()) return "--data-dir wants a folder";
+            if (auto e = path(out.dataDir, "a folder")) return e;
         } else if (a == "--streaming-dir") {
-            if (auto e = value(out.streamingDir)) return e;
-            if (out.streamingDir.empty()) return "--streaming-dir wants a folder";
+            if (auto e = path(out.streamingDir, "a folder")) return e;
         } else if (a == "--input") {
-            if (auto e = value(out.inputFile)) return e;
-            if (out.inputFile.empty()) return "--input wants a script file";
+            if (auto e = path(out.inputFile, "a script file")) return e;
         } else if (a == "--dump") {
-            if (auto e = value(out.dumpFile)) return e;
-            if (out.dumpFile.empty()) return "--dump wants a file to write";
+            if (auto e = path(out.dumpFile, "a file to write")) return e;
         } else if (a == "--screenshot") {
-            if (auto e = value(out.screenshotFile)) return e;
-            if (out.screenshotFile.empty()) return "--screenshot wants a file to write";
+            if (auto e = path(out.screenshotFile, "a file to write")) return e;
         } else if (a == "--balance-csv") {
-            if (auto e = value(out.balanceCsv)) return e;
-            if (out.balanceCsv.empty()) return "--balance-csv wants a file";
+            if (auto e = path(out.balanceCsv, "a file")) return e;
         } else if (a == "--bot-style") {
             if (auto e = value(v)) return e;
             std::optional<BotStyle> style = BotStyles::Parse(v);
