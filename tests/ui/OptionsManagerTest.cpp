@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
-#include <vector>
-
 #include "HudFixture.h"
 #include "content/Sounds.h"
 #include "engine/Application.h"
