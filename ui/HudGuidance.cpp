@@ -67,6 +67,6 @@ void HudGuidance::Update() {
 }
 
 void HudGuidance::Describe(nlohmann::json& out) const {
-    out["dragHintDone"] = dragHintDone_;
+    out["dragHintDone"] = dragHintDone_.Value();
     out["paintersWanted"] = PaintersWanted();
 }

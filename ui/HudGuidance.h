@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 
 class PulseScale;
@@ -32,6 +33,6 @@ public:
 
 private:
     void EndDragHint();
-    float playTime_ = 0.0f;  // unscaled seconds in play so far
-    bool dragHintDone_ = false;
+    engine::Fresh<float> playTime_{0.0f};  // unscaled seconds in play so far
+    engine::Fresh<bool> dragHintDone_{false};
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Fresh.h"
 #include "engine/Ref.h"
 #include "engine/ui/Sprite.h"
 #include "ui/OptionsManager.h"
@@ -25,5 +26,6 @@ public:
     void AfterStep() override;
 
 private:
-    int shownState_ = -1, shownRate_ = -1;  // what the caption says, so it is written on a change only
+    // What the caption says, so it is written on a change only; a copy writes its own caption afresh.
+    engine::Fresh<int> shownState_{-1}, shownRate_{-1};
 };
