@@ -72,13 +72,6 @@ Csv ReadCsv(const std::string& path) {
     return csv;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 GondolaResult Play(const TempDir& dir, const std::string& name, std::vector<std::string> more) {
     std::vector<std::string> args = {"--headless", "--data-dir", dir.File(name), "--balance-csv",
                                      dir.File(name + ".csv")};
@@ -189,10 +182,10 @@ TEST(BalanceCsvTest, ASeedRepeatsARunExactlyAndAnotherSeedTapsElsewhere) {
     for (const char* name : {"a", "b"})
         ASSERT_EQ(Play(dir, name, {"--bot-style", "tapper", "--seed", "11", "--seconds", "30"}).status, 0);
     ASSERT_EQ(Play(dir, "c", {"--bot-style", "tapper", "--seed", "12", "--seconds", "30"}).status, 0);
-    const std::string a = Slurp(dir.File("a.csv"));
+    const std::string a = ReadBytes(dir.File("a.csv"));
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a, Slurp(dir.File("b.csv")));
-    EXPECT_NE(a, Slurp(dir.File("c.csv")));
+    EXPECT_EQ(a, ReadBytes(dir.File("b.csv")));
+    EXPECT_NE(a, ReadBytes(dir.File("c.csv")));
 }
 
 TEST(BalanceCsvTest, ASpeedOnlyPlayerFreezesTheFirstBuildingAndTheBotStops) {

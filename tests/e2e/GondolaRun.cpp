@@ -7,20 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "support/OrdinaryUser.h"
+#include "support/TempDir.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string TempFile(const char* pattern) {
     std::string name = pattern;
@@ -89,8 +82,8 @@ GondolaProcess::~GondolaProcess() {
 bool GondolaProcess::WaitForErr(const std::string& text, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (ReadAll(errPath_).find(text) != std::string::npos) return true;
-        if (pid_ <= 0 || Reaped(false)) return ReadAll(errPath_).find(text) != std::string::npos;
+        if (ReadBytes(errPath_).find(text) != std::string::npos) return true;
+        if (pid_ <= 0 || Reaped(false)) return ReadBytes(errPath_).find(text) != std::string::npos;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -113,8 +106,8 @@ GondolaResult GondolaProcess::Wait() {
     GondolaResult result;
     Reaped(true);
     result.status = status_;
-    result.out = ReadAll(outPath_);
-    result.err = ReadAll(errPath_);
+    result.out = ReadBytes(outPath_);
+    result.err = ReadBytes(errPath_);
     for (const std::string& line : result.ErrLines()) {
         if (line.rfind("summary: ", 0) != 0) continue;
         std::istringstream fields(line.substr(9));

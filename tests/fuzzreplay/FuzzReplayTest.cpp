@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzEntries.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
     return files;
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class FuzzReplayTest : public testing::TestWithParam<FuzzEntries::Target> {
 protected:
     fs::path Folder(const char* base) const { return fs::path(GP_SOURCE_DIR) / base / std::string(GetParam().name); }
@@ -39,7 +31,7 @@ protected:
     void Replay(const fs::path& folder) const {
         for (const fs::path& file : FilesIn(folder)) {
             SCOPED_TRACE(file.string());
-            EXPECT_EQ(GetParam().run(ReadAll(file)), "");
+            EXPECT_EQ(GetParam().run(ReadBytes(file.string())), "");
         }
     }
 };

@@ -7,20 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "TempDir.h"
 
 namespace {
 
 constexpr const char* Setpriv = "/usr/bin/setpriv";
 constexpr const char* Nobody = "65534";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 
@@ -69,7 +62,7 @@ bool RunsHereAsOrdinaryUser() {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(logFd);
-    const std::string log = ReadAll(logTemplate);
+    const std::string log = ReadBytes(logTemplate);
     ::unlink(logTemplate);
     const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                         log.find("[  PASSED  ] 1 test") != std::string::npos &&

@@ -1,4 +1,4 @@
-// TempDir: mkdtemp under $TMPDIR (or /tmp) and a recursive removal.
+// TempDir: mkdtemp under $TMPDIR (or /tmp) and a recursive removal; ReadBytes through engine::Files.
 #include "TempDir.h"
 
 #include <cstdlib>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "engine/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -29,3 +31,5 @@ TempDir::~TempDir() {
     }
     fs::remove_all(path_, ec);
 }
+
+std::string ReadBytes(const std::string& path) { return engine::Files::ReadText(path).value_or(""); }

@@ -1,5 +1,6 @@
 // TempDir: a fresh, empty folder for one test, removed with everything in it when the test ends
-// (permissions the test took away are given back first so the removal succeeds).
+// (permissions the test took away are given back first so the removal succeeds). ReadBytes reads a
+// file the test made or a program wrote back.
 #pragma once
 
 #include <string>
@@ -17,3 +18,6 @@ public:
 private:
     std::string path_;
 };
+
+// The whole file, byte for byte; empty when it is missing or cannot be read.
+std::string ReadBytes(const std::string& path);
