@@ -2,15 +2,13 @@
 // high on a small building, the tower, a wide screen and a plan from straight above the plot.
 // Draws offscreen through the real GL backend; scripts/scenery-shots builds and runs it.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "content/SceneryPreview.h"
 #include "engine/Node.h"
 #include "engine/Quat.h"
-#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "support/OffscreenGl.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -31,25 +29,11 @@ const Shot shots[] = {{1, 0.0f, 540, 960, "scenery-low.png"},
 
 bool Draw(const Shot& s, const std::string& folder) {
     TestWorld w;
-    engine::PlatformOptions options;
-    options.headless = true;
-    options.needPixels = true;
-    options.width = s.width;
-    options.height = s.heightPixels;
-    auto platform = std::make_unique<engine::SdlPlatform>();
-    std::string error;
-    if (!platform->Open(options, true, error)) {
-        std::fprintf(stderr, "scenery-shots: no GL context offscreen: %s\n", error.c_str());
+    OffscreenGl gl;
+    if (const std::string why = gl.Open(w.world(), s.width, s.heightPixels); !why.empty()) {
+        std::fprintf(stderr, "scenery-shots: %s\n", why.c_str());
         return false;
     }
-    auto backend = platform->CreateRenderBackend();
-    if (!backend->DrawsPixels()) {
-        std::fprintf(stderr, "scenery-shots: the GL backend could not start\n");
-        return false;
-    }
-    engine::Renderer renderer(std::move(backend));
-    w->AddSystem(platform.get());
-    w->AddSystem(&renderer);
     w.Build([&](engine::World& world) {
         engine::Camera* camera = BuildSceneryPreviewScene(world, s.building, s.height);
         if (s.plan) {
@@ -59,10 +43,8 @@ bool Draw(const Shot& s, const std::string& folder) {
     });
     w.Step(90);
     const std::string path = folder + "/" + s.name;
-    const bool saved = renderer.SaveScreenshot(path);
+    const bool saved = gl.renderer->SaveScreenshot(path);
     if (saved) std::printf("%s\n", path.c_str());
-    w->RemoveSystem(&renderer);
-    w->RemoveSystem(platform.get());
     w->Clear();
     return saved;
 }
