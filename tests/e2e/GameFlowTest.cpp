@@ -41,6 +41,32 @@ std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> m
     return args;
 }
 
+// A store that paints fast enough for a building to take seconds, with `painters` painters hired.
+void StoreFastPainting(const TempDir& dir, int painters) {
+    Store(dir, [&](engine::Prefs& p) {
+        p.SetInt("prefs_version", 5);
+        p.SetInt("player:speedLevel", 60);
+        p.SetInt("player:unitLevel", painters);
+    });
+}
+
+struct ScriptRun {
+    GondolaResult run;
+    nlohmann::json scene;  // dumped at the run's end
+};
+
+// Plays a script of touches headless on the folder (more options after it) and reads the scene the
+// run dumps at its end.
+ScriptRun PlayScript(const TempDir& dir, const std::string& script, const std::vector<std::string>& more = {}) {
+    const std::string path = dir.File("script.txt"), dump = dir.File("dump.json");
+    engine::Files::WriteText(path, script);
+    std::vector<std::string> args = Headless(dir, {"--input", path, "--dump", dump});
+    args.insert(args.end(), more.begin(), more.end());
+    ScriptRun out{RunGondola(args), {}};
+    out.scene = ReadJson(dump);
+    return out;
+}
+
 }  // namespace
 
 TEST(GameFlowTest, AFreshInstallPlaysBuildingZeroWithAThousandAndWinningStoresOne) {
@@ -230,12 +256,9 @@ TEST(GameFlowTest, ACorruptStoreStartsAFreshGameWithAnError) {
 TEST(GameFlowTest, AScriptTapsThePauseButtonOpenAndShut) {
     TempDir dir;
     auto runScript = [&](const std::string& script) {
-        std::string path = dir.Path() + "/script.txt";
-        engine::Files::WriteText(path, script);
-        std::string dump = dir.Path() + "/dump.json";
-        GondolaResult r = RunGondola(Headless(dir, {"--input", path, "--dump", dump}));
-        EXPECT_EQ(r.status, 0) << r.err;
-        return ReadJson(dump);
+        ScriptRun r = PlayScript(dir, script);
+        EXPECT_EQ(r.run.status, 0) << r.run.err;
+        return r.scene;
     };
     nlohmann::json open = runScript("2 tap 540 960\n8 tap btn_pause\n10 quit\n");
     const nlohmann::json* panel = NodeNamed(open, "pnl_pause");
@@ -251,28 +274,16 @@ TEST(GameFlowTest, AScriptTapsThePauseButtonOpenAndShut) {
 // The end of a building is never a dead end: the pause button (Escape) pressed on the next-building
 // panel, or the pause panel closed just before the last floor is paid, leaves the panel offered.
 TEST(GameFlowTest, TheNextBuildingPanelSurvivesThePauseButtonAroundTheWin) {
-    // Painting fast enough that a building takes seconds; every run starts from this store.
-    auto fastStore = [](const TempDir& dir) {
-        Store(dir, [](engine::Prefs& p) {
-            p.SetInt("prefs_version", 5);
-            p.SetInt("player:speedLevel", 60);
-            p.SetInt("player:unitLevel", 4);
-        });
-    };
-    auto play = [&](const std::string& script, std::vector<std::string> more) {
+    // Every run starts from a store that paints a building in seconds.
+    auto play = [&](const std::string& script, const std::vector<std::string>& more) {
         TempDir dir;
-        fastStore(dir);
-        const std::string path = dir.Path() + "/script.txt";
-        const std::string dump = dir.Path() + "/dump.json";
-        engine::Files::WriteText(path, script);
-        std::vector<std::string> args = Headless(dir, {"--input", path, "--dump", dump});
-        args.insert(args.end(), more.begin(), more.end());
-        GondolaResult r = RunGondola(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        return std::make_pair(r, ReadJson(dump));
+        StoreFastPainting(dir, 4);
+        ScriptRun r = PlayScript(dir, script, more);
+        EXPECT_EQ(r.run.status, 0) << r.run.err;
+        return r;
     };
     // When the last floor is paid with these levels (the run is reproducible frame by frame).
-    GondolaResult timing = play("2 tap 540 960\n", {"--levels", "1", "--seconds", "300"}).first;
+    GondolaResult timing = play("2 tap 540 960\n", {"--levels", "1", "--seconds", "300"}).run;
     ASSERT_EQ(timing.summary["levels_won"], "1") << timing.err;
     const double win = timing.Number("frames") / 60.0;
     ASSERT_GT(win, 8.0) << "the pause panel needs time to open before the win";
@@ -290,7 +301,7 @@ TEST(GameFlowTest, TheNextBuildingPanelSurvivesThePauseButtonAroundTheWin) {
                                                                 at(win - 0.5, "tap btn_pause") + at(win + 3.0, "quit")},
          }) {
         SCOPED_TRACE(c.what);
-        const nlohmann::json scene = play(c.script, {}).second;
+        const nlohmann::json scene = play(c.script, {}).scene;
         const nlohmann::json* offer = NodeNamed(scene, "pnl_nextBuilding");
         const nlohmann::json* pause = NodeNamed(scene, "pnl_pause");
         ASSERT_TRUE(offer && pause);
@@ -302,12 +313,9 @@ TEST(GameFlowTest, TheNextBuildingPanelSurvivesThePauseButtonAroundTheWin) {
 // The drag hint shows once ever, a little into the first play, and a drag sends it away early.
 TEST(GameFlowTest, TheDragHintShowsOnceAndADragEndsIt) {
     auto shownAt = [](const TempDir& dir, const std::string& script) {
-        const std::string path = dir.Path() + "/script.txt", dump = dir.Path() + "/dump.json";
-        engine::Files::WriteText(path, script);
-        GondolaResult r = RunGondola(Headless(dir, {"--input", path, "--dump", dump}));
-        EXPECT_EQ(r.status, 0) << r.err;
-        const nlohmann::json scene = ReadJson(dump);
-        const nlohmann::json* hint = NodeNamed(scene, "hint_drag");
+        const ScriptRun r = PlayScript(dir, script);
+        EXPECT_EQ(r.run.status, 0) << r.run.err;
+        const nlohmann::json* hint = NodeNamed(r.scene, "hint_drag");
         return hint && (*hint)["activeInHierarchy"] == true;
     };
     // The start flight ends some seconds after the tap; the hint comes a little into play.
@@ -324,17 +332,10 @@ TEST(GameFlowTest, ThePaintersCardCallsForAPainterWhenTheHiredOnesAreDone) {
     for (int painters : {2, 4}) {
         SCOPED_TRACE(painters);
         TempDir dir;
-        Store(dir, [&](engine::Prefs& p) {
-            p.SetInt("prefs_version", 5);
-            p.SetInt("player:speedLevel", 60);
-            p.SetInt("player:unitLevel", painters);
-        });
-        const std::string path = dir.Path() + "/script.txt", dump = dir.Path() + "/dump.json";
-        engine::Files::WriteText(path, "2 tap 540 960\n100 quit\n");
-        GondolaResult r = RunGondola(Headless(dir, {"--input", path, "--dump", dump}));
-        ASSERT_EQ(r.status, 0) << r.err;
-        const nlohmann::json scene = ReadJson(dump);
-        const nlohmann::json* hint = NodeNamed(scene, "hint_hire");
+        StoreFastPainting(dir, painters);
+        const ScriptRun r = PlayScript(dir, "2 tap 540 960\n100 quit\n");
+        ASSERT_EQ(r.run.status, 0) << r.run.err;
+        const nlohmann::json* hint = NodeNamed(r.scene, "hint_hire");
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ((*hint)["activeInHierarchy"], painters == 2);
     }
