@@ -70,19 +70,31 @@ function launch(profile) {
     userDataDir: profile, defaultViewport: null, protocolTimeout: 60000 });
 }
 
-// A phone's screen: 360 x 640 CSS pixels at pixel ratio 2, touch only.
-async function openGame(browser, url, log) {
+// A new page on a phone's screen: 360 x 640 CSS pixels at pixel ratio 2, touch only; its console
+// lines and errors go to the log.
+async function phonePage(browser, log) {
   const page = await browser.newPage();
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   page.on('console', (m) => log.push({ type: m.type(), text: m.text(), url: (m.location() || {}).url || '' }));
   page.on('pageerror', (e) => log.push({ type: 'pageerror', text: String(e.message || e), url: '' }));
+  return page;
+}
+
+// Loads the game on the page and waits for its first frame.
+async function loadGame(page, url) {
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  await page.waitForFunction(() => window.Module && Module.gpFirstFrame, { timeout: 60000 });
+}
+
+// The game on a phone page, with the bytes it transferred counted.
+async function openGame(browser, url, log) {
+  const page = await phonePage(browser, log);
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   const transfer = { bytes: 0, files: 0, fromWorker: 0 };
   cdp.on('Network.responseReceived', (e) => { if (e.response.fromServiceWorker) transfer.fromWorker++; });
   cdp.on('Network.loadingFinished', (e) => { transfer.bytes += e.encodedDataLength; transfer.files++; });
-  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
-  await page.waitForFunction(() => window.Module && Module.gpFirstFrame, { timeout: 60000 });
+  await loadGame(page, url);
   return { page, cdp, transfer };
 }
 
@@ -283,13 +295,9 @@ try {
   // Offline: the server is gone, the page comes from the service worker.
   server.kill('SIGTERM');
   await new Promise((resolve) => server.once('exit', resolve));
-  const third = await browser.newPage();
-  await third.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  third.on('console', (m) => log.push({ type: m.type(), text: m.text(), url: (m.location() || {}).url || '' }));
-  third.on('pageerror', (e) => log.push({ type: 'pageerror', text: String(e.message || e), url: '' }));
+  const third = await phonePage(browser, log);
   await third.setOfflineMode(true);
-  await third.goto(url, { waitUntil: 'load', timeout: 60000 });
-  await third.waitForFunction(() => window.Module && Module.gpFirstFrame, { timeout: 60000 });
+  await loadGame(third, url);
   const offline = (await state(third)).store;
   check(offline['player:speedLevel'] === keptState.store['player:speedLevel'],
     `offline (server stopped): the page starts from the service worker, first frame ${(await third.evaluate(() => Module.gpFirstFrame)).toFixed(0)} ms, the progress there`);
