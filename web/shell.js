@@ -84,8 +84,10 @@ let gpMotionAllowed = typeof DeviceMotionEvent !== 'undefined' &&
     typeof DeviceMotionEvent.requestPermission !== 'function';
 let gpMotionWanted = false;
 
+const gpGestureEvents = ['pointerdown', 'touchend', 'keydown'];
+
 function gpFirstGesture() {
-  for (const type of ['pointerdown', 'touchend', 'keydown']) window.removeEventListener(type, gpFirstGesture, true);
+  for (const type of gpGestureEvents) window.removeEventListener(type, gpFirstGesture, true);
   if (Module['calledRun']) Module['_gp_web_first_gesture']();
   else Module['gpGestureBeforeRun'] = true;
   // Some phones ask the player before a page may read the motion sensors; only a tap may ask.
@@ -96,7 +98,7 @@ function gpFirstGesture() {
     }).catch(() => {});
   }
 }
-for (const type of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(type, gpFirstGesture, true);
+for (const type of gpGestureEvents) window.addEventListener(type, gpFirstGesture, true);
 
 Module['onRuntimeInitialized'] = () => {
   if (Module['gpGestureBeforeRun']) Module['_gp_web_first_gesture']();
@@ -123,7 +125,8 @@ Module['gpListenToMotion'] = gpListenToMotion;
 // follows (SDL reads the ratio through emscripten_get_device_pixel_ratio, see pixel-ratio.js).
 const gpMaxRatio = 2;
 const gpWantedFps = 55;
-let gpRatio = Math.min(window.devicePixelRatio || 1, gpMaxRatio);
+const gpScreenRatio = () => Math.min(window.devicePixelRatio || 1, gpMaxRatio);
+let gpRatio = gpScreenRatio();
 let gpFrames = [];  // animation-frame times of the last two seconds
 let gpJudgedAt = 0;
 Module['gpPixelRatio'] = () => gpRatio;
@@ -148,7 +151,7 @@ function gpMeasure(now) {
 requestAnimationFrame(gpMeasure);
 window.addEventListener('resize', () => {
   // A new screen (rotation, another display) starts from its own ratio again.
-  const wanted = Math.min(window.devicePixelRatio || 1, gpMaxRatio);
+  const wanted = gpScreenRatio();
   if (wanted < gpRatio) gpRatio = wanted;
 });
 
