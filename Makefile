@@ -74,12 +74,17 @@ fuzz: deps
 	cmake --build --preset fuzz
 	@fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
-# The game for browsers in build/web/ (page, .js, .wasm, data, manifest, icons, service worker).
-# SDL2 and sqlite3.c are built from Debian's sources once per machine, in ~/.cache/gondola/web.
-web:
+# The browser build's tree configured, with its packages and third-party pieces: SDL2 and sqlite3.c
+# are built from Debian's sources once per machine, in ~/.cache/gondola/web.
+define web_configure
 	@scripts/install-deps web
 	@scripts/web-deps >/dev/null
 	cmake --preset web >/dev/null
+endef
+
+# The game for browsers in build/web/ (page, .js, .wasm, data, manifest, icons, service worker).
+web:
+	$(web_configure)
 	cmake --build --preset web --target web
 
 # Serves build/web/ on 127.0.0.1:8080; WEB_HOST=0.0.0.0 opens it to a phone on the same network.
@@ -91,9 +96,7 @@ web-serve: web
 # The engine's and game's unit tests under Node, the Node bot against the desktop's summary line,
 # and the page in Chromium (part of `make test`).
 web-test: release
-	@scripts/install-deps web
-	@scripts/web-deps >/dev/null
-	cmake --preset web >/dev/null
+	$(web_configure)
 	cmake --build --preset web
 	ctest --preset web
 
