@@ -40,10 +40,10 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-// Parses one line, its comment cut off; nothing for a blank one, an error for a bad one.
-std::optional<std::string> ParseLine(std::string_view line, int lineNumber, std::optional<InputScript::Action>& out) {
+// Parses one line, its comment cut off, and adds its action to `out` (a blank line adds none); an
+// error for a bad one.
+std::optional<std::string> ParseLine(std::string_view line, int lineNumber, std::vector<InputScript::Action>& out) {
     using Kind = InputScript::Kind;
-    out.reset();
     if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::vector<std::string> w = Words(line);
     if (w.empty()) return std::nullopt;
@@ -105,7 +105,7 @@ std::optional<std::string> ParseLine(std::string_view line, int lineNumber, std:
     } else {
         return fail("unknown action '" + verb + "'");
     }
-    out = std::move(a);
+    out.push_back(std::move(a));
     return std::nullopt;
 }
 
@@ -132,9 +132,7 @@ std::optional<std::string> InputScript::Parse(std::string_view text, std::vector
         pos = end + 1;
         lineNumber++;
         if (line.size() > maxLineLength) return TooLong(lineNumber);
-        std::optional<Action> action;
-        if (auto error = ParseLine(line, lineNumber, action)) return error;
-        if (action) out.push_back(std::move(*action));
+        if (auto error = ParseLine(line, lineNumber, out)) return error;
     }
     SortByTime(out);
     return std::nullopt;
@@ -157,9 +155,7 @@ std::optional<std::string> InputScript::Load(const std::string& path, std::vecto
     std::size_t total = 0;
     int lineNumber = 1;
     auto finishLine = [&]() -> std::optional<std::string> {
-        std::optional<Action> action;
-        if (auto error = ParseLine(line, lineNumber, action)) return path + ": " + *error;
-        if (action) out.push_back(std::move(*action));
+        if (auto error = ParseLine(line, lineNumber, out)) return path + ": " + *error;
         line.clear();
         ++lineNumber;
         return std::nullopt;
