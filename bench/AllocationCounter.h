@@ -44,9 +44,8 @@ void* operator new(std::size_t size) {
         if (auto hook = gp_bench::onMainAllocation.load(std::memory_order_relaxed)) hook();
     }
     if (void* p = std::malloc(size ? size : 1)) {
-        const long long live =
-            gp_bench::liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed) +
-            static_cast<long long>(malloc_usable_size(p));
+        const auto bytes = static_cast<long long>(malloc_usable_size(p));
+        const long long live = gp_bench::liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
         long long peak = gp_bench::peakBytes.load(std::memory_order_relaxed);
         while (live > peak && !gp_bench::peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
         }
