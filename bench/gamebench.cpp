@@ -735,7 +735,7 @@ int main(int argc, char** argv) {
                        "a run that now takes " +
                        Fmt("%.2f s", noShot.wallMs / 1000.0);
     {
-        std::size_t g[5] = {4, 8, 5, 4, 5};
+        std::size_t g[4] = {4, 8, 5, 4};  // the last column goes unpadded
         for (const Goal& r : goals) {
             g[0] = std::max(g[0], r.figure.size());
             g[1] = std::max(g[1], r.measured.size());
