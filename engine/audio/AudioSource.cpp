@@ -127,10 +127,7 @@ double AudioSource::Time() const {
     ALint state = AL_STOPPED;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING && state != AL_PAUSED) return 0.0;
-    if (Streaming()) return StreamTime() / clip_->SampleRate();
-    ALfloat offset = 0.0f;
-    alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
-    return static_cast<double>(offset) / clip_->SampleRate();
+    return VoiceFrame() / clip_->SampleRate();
 }
 
 void AudioSource::SetTime(double seconds) {
@@ -141,12 +138,10 @@ void AudioSource::SetTime(double seconds) {
         ALint state = AL_STOPPED;
         alGetSourcei(voice_, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) {
-            if (Streaming()) {
-                StartStream(frames);
+            SeekVoice(frames);
+            if (Streaming()) {  // its queue started over stopped
                 alSourcePlay(voice_);
                 if (state == AL_PAUSED) alSourcePause(voice_);
-            } else {
-                alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(frames));
             }
             position_ = frames;
         }
@@ -264,17 +259,26 @@ void AudioSource::Snapshot() {
         return;
     }
     state_ = state == AL_PLAYING ? State::Playing : State::Paused;
+    position_ = VoiceFrame();
+}
+
+double AudioSource::VoiceFrame() const {
+    if (Streaming()) return StreamTime();
     ALfloat offset = 0.0f;
     alGetSourcef(voice_, AL_SAMPLE_OFFSET, &offset);
-    position_ = Streaming() ? StreamTime() : offset;
+    return offset;
+}
+
+void AudioSource::SeekVoice(double frame) {
+    if (Streaming())
+        StartStream(frame);
+    else
+        alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(frame));
 }
 
 void AudioSource::Resume() {
     if (state_ == State::Stopped || !AcquireVoice()) return;
-    if (Streaming())
-        StartStream(position_);
-    else
-        alSourcef(voice_, AL_SAMPLE_OFFSET, static_cast<ALfloat>(position_));
+    SeekVoice(position_);
     alSourcePlay(voice_);
     if (state_ == State::Paused) alSourcePause(voice_);
 }

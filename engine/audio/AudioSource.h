@@ -63,8 +63,10 @@ private:
 
     bool AcquireVoice();
     void ReleaseVoice();
-    void Snapshot();  // the voice's state and position into state_ and position_
-    void Resume();    // after the device opened: a playing or paused source carries on there
+    void Snapshot();               // the voice's state and position into state_ and position_
+    double VoiceFrame() const;     // where the voice plays in the clip, in sample frames
+    void SeekVoice(double frame);  // a streamed voice starts its queue there anew, stopped
+    void Resume();                 // after the device opened: a playing or paused source carries on there
     void AdvanceClock(std::size_t frames, int outputRate);  // the clock-timed path, without a voice
     // A streamed clip's voice plays a short queue of chunks, refilled as they finish.
     bool Streaming() const { return clip_ && clip_->Streams(); }
