@@ -91,7 +91,8 @@ const Sprite* Sprites::AddSdf(std::string name, int w, int h, float spread, glm:
     const int rw = w + 2 * pad, rh = h + 2 * pad;
     glm::ivec4 region;
     if (!SharedUiAtlas::Allocate(rw, rh, region)) return nullptr;
-    for (int y = 0; y < (SharedUiAtlas::KeepsPixels() ? rh : 0); ++y)
+    const int rows = SharedUiAtlas::KeepsPixels() ? rh : 0;  // no image kept: the region alone
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < rw; ++x) {
             const float d = distance(TexelCentre(x, y, rw, rh));
             const float a = std::clamp(0.5f - d / (2.0f * spread), 0.0f, 1.0f);
@@ -129,7 +130,8 @@ const Sprite* Sprites::AddColored(std::string name, int w, int h, int padding, g
         const Color c = color(p);
         return glm::vec4(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     };
-    for (int y = 0; y < (SharedUiAtlas::KeepsPixels() ? rh : 0); ++y)
+    const int rows = SharedUiAtlas::KeepsPixels() ? rh : 0;  // no image kept: the region alone
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < rw; ++x) {
             const glm::vec4 corners[4] = {sample(x, y, 0, 0), sample(x, y, n - 1, 0), sample(x, y, 0, n - 1),
                                           sample(x, y, n - 1, n - 1)};
