@@ -81,8 +81,7 @@ void AudioSource::Stop() {
 
 void AudioSource::Pause() {
     if (voice_) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+        const int state = VoiceState();
         if (state == AL_PLAYING) {
             alSourcePause(voice_);
             state_ = State::Paused;
@@ -96,8 +95,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
     if (voice_) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+        const int state = VoiceState();
         if (state == AL_PAUSED) {
             alSourcePlay(voice_);
             state_ = State::Playing;
@@ -109,23 +107,20 @@ void AudioSource::UnPause() {
 
 bool AudioSource::IsPlaying() const {
     if (!voice_) return state_ == State::Playing;
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    const int state = VoiceState();
     return state == AL_PLAYING;
 }
 
 bool AudioSource::IsPaused() const {
     if (!voice_) return state_ == State::Paused;
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    const int state = VoiceState();
     return state == AL_PAUSED;
 }
 
 double AudioSource::Time() const {
     if (!clip_) return 0.0;
     if (!voice_) return position_ / clip_->SampleRate();
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    const int state = VoiceState();
     if (state != AL_PLAYING && state != AL_PAUSED) return 0.0;
     return VoiceFrame() / clip_->SampleRate();
 }
@@ -135,8 +130,7 @@ void AudioSource::SetTime(double seconds) {
     double last = static_cast<double>(clip_->SampleFrames() - 1);
     double frames = std::isnan(seconds) ? 0.0 : std::clamp(std::floor(seconds * clip_->SampleRate()), 0.0, last);
     if (voice_) {
-        ALint state = AL_STOPPED;
-        alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+        const int state = VoiceState();
         if (state == AL_PLAYING || state == AL_PAUSED) {
             SeekVoice(frames);
             if (Streaming()) {  // its queue started over stopped
@@ -236,8 +230,7 @@ void AudioSource::Feed() {
         QueueChunk(buffer);
     }
     // A voice that ran dry (a long stall between frames) picks up where its queue now starts.
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    const int state = VoiceState();
     if (state == AL_STOPPED && queued_ > 0 && state_ == State::Playing) alSourcePlay(voice_);
 }
 
@@ -251,8 +244,7 @@ double AudioSource::StreamTime() const {
 
 void AudioSource::Snapshot() {
     if (!voice_ || state_ == State::Stopped) return;
-    ALint state = AL_STOPPED;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    const int state = VoiceState();
     if (state != AL_PLAYING && state != AL_PAUSED) {
         state_ = State::Stopped;
         position_ = 0.0;
@@ -260,6 +252,12 @@ void AudioSource::Snapshot() {
     }
     state_ = state == AL_PLAYING ? State::Playing : State::Paused;
     position_ = VoiceFrame();
+}
+
+int AudioSource::VoiceState() const {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice_, AL_SOURCE_STATE, &state);
+    return state;
 }
 
 double AudioSource::VoiceFrame() const {

@@ -64,6 +64,7 @@ private:
     bool AcquireVoice();
     void ReleaseVoice();
     void Snapshot();               // the voice's state and position into state_ and position_
+    int VoiceState() const;        // OpenAL's state of the voice (AL_PLAYING, AL_PAUSED, ...)
     double VoiceFrame() const;     // where the voice plays in the clip, in sample frames
     void SeekVoice(double frame);  // a streamed voice starts its queue there anew, stopped
     void Resume();                 // after the device opened: a playing or paused source carries on there
