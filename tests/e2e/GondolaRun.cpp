@@ -1,28 +1,10 @@
-// GondolaRun: fork and exec with both streams captured to files.
+// GondolaRun: the game's command line, and what its run reports read back.
 #include "GondolaRun.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "support/OrdinaryUser.h"
-#include "support/TempDir.h"
-
-namespace {
-
-std::string TempFile(const char* pattern) {
-    std::string name = pattern;
-    const int fd = ::mkstemp(name.data());
-    if (fd >= 0) ::close(fd);
-    return name;
-}
-
-}  // namespace
 
 std::vector<std::string> GondolaResult::ErrLines() const {
     std::vector<std::string> lines;
@@ -43,71 +25,29 @@ double GondolaResult::Number(const std::string& key) const {
     return it == summary.end() ? -1.0 : std::strtod(it->second.c_str(), nullptr);
 }
 
-GondolaProcess::GondolaProcess(const std::vector<std::string>& args, const RunOptions& options) {
+namespace {
+
+std::vector<std::string> GondolaCommand(const std::vector<std::string>& args, const RunOptions& options) {
     // GP_GONDOLA points at another build of the program; by default the one built beside the tests.
     const char* chosen = std::getenv("GP_GONDOLA");
     const std::string program = chosen && *chosen ? chosen : GP_GONDOLA_PATH;
-    const std::vector<std::string> command = options.ordinaryUser ? AsOrdinaryUser(program, args) : [&] {
-        std::vector<std::string> c = {program};
-        c.insert(c.end(), args.begin(), args.end());
-        return c;
-    }();
-    outPath_ = TempFile("/tmp/gp_e2e_out_XXXXXX");
-    errPath_ = TempFile("/tmp/gp_e2e_err_XXXXXX");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        std::FILE* out = std::fopen(outPath_.c_str(), "wb");
-        std::FILE* err = std::fopen(errPath_.c_str(), "wb");
-        if (!out || !err) ::_exit(126);
-        ::dup2(::fileno(out), 1);
-        ::dup2(::fileno(err), 2);
-        for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    if (options.ordinaryUser) return AsOrdinaryUser(program, args);
+    std::vector<std::string> command = {program};
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
 }
 
-GondolaProcess::~GondolaProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    ::unlink(outPath_.c_str());
-    ::unlink(errPath_.c_str());
-}
+}  // namespace
 
-bool GondolaProcess::WaitForErr(const std::string& text, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (ReadBytes(errPath_).find(text) != std::string::npos) return true;
-        if (pid_ <= 0 || Reaped(false)) return ReadBytes(errPath_).find(text) != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-void GondolaProcess::Signal(int signal) {
-    if (pid_ > 0) ::kill(pid_, signal);
-}
-
-bool GondolaProcess::Reaped(bool block) {
-    if (pid_ <= 0) return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, block ? 0 : WNOHANG) != pid_) return false;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    pid_ = -1;
-    return true;
-}
+GondolaProcess::GondolaProcess(const std::vector<std::string>& args, const RunOptions& options)
+    : child_(GondolaCommand(args, options), options.env) {}
 
 GondolaResult GondolaProcess::Wait() {
+    ChildProcess::Ended ended = child_.Wait();
     GondolaResult result;
-    Reaped(true);
-    result.status = status_;
-    result.out = ReadBytes(outPath_);
-    result.err = ReadBytes(errPath_);
+    result.status = ended.status;
+    result.out = std::move(ended.out);
+    result.err = std::move(ended.err);
     for (const std::string& line : result.ErrLines()) {
         if (line.rfind("summary: ", 0) != 0) continue;
         std::istringstream fields(line.substr(9));

@@ -2,12 +2,12 @@
 // reports — the exit status, the log lines on standard error and the headless summary line.
 #pragma once
 
-#include <sys/types.h>
-
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 struct GondolaResult {
     int status = -1;                             // the exit status; 128 + N when killed by signal N
@@ -26,24 +26,18 @@ struct RunOptions {
 };
 
 // One run of gondola (the one built with the tests, or GP_GONDOLA's) going on in the background.
+// A run still going when it is destroyed is killed.
 class GondolaProcess {
 public:
     explicit GondolaProcess(const std::vector<std::string>& args, const RunOptions& options = {});
-    ~GondolaProcess();  // a run still going is killed
-    GondolaProcess(const GondolaProcess&) = delete;
-    GondolaProcess& operator=(const GondolaProcess&) = delete;
 
     // Waits until standard error holds `text` (true), or the run ends or `seconds` pass (false).
-    bool WaitForErr(const std::string& text, double seconds);
-    void Signal(int signal);
+    bool WaitForErr(const std::string& text, double seconds) { return child_.WaitForErr(text, seconds); }
+    void Signal(int signal) { child_.Signal(signal); }
     GondolaResult Wait();
 
 private:
-    bool Reaped(bool block);  // the run has ended (waiting for it when `block`)
-
-    pid_t pid_ = -1;
-    int status_ = -1;
-    std::string outPath_, errPath_;
+    ChildProcess child_;
 };
 
 // Runs gondola with the arguments to its end; returns what it did.

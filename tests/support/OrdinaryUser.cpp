@@ -2,13 +2,11 @@
 #include "OrdinaryUser.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "TempDir.h"
+#include "ChildProcess.h"
 
 namespace {
 
@@ -42,30 +40,10 @@ bool RunsHereAsOrdinaryUser() {
         ADD_FAILURE() << "cannot find this test program to run it as nobody: " << ec.message();
         return false;
     }
-    char logTemplate[] = "/tmp/gondola-as-nobody-XXXXXX";
-    const int logFd = ::mkstemp(logTemplate);
-    if (logFd < 0) {
-        ADD_FAILURE() << "cannot make a log file for the run as nobody";
-        return false;
-    }
-    const std::vector<std::string> command = AsOrdinaryUser(self, {"--gtest_filter=" + name, "--gtest_color=no"});
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(logFd, 1);
-        ::dup2(logFd, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(logFd);
-    const std::string log = ReadBytes(logTemplate);
-    ::unlink(logTemplate);
-    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                        log.find("[  PASSED  ] 1 test") != std::string::npos &&
+    const ChildProcess::Ended run =
+        ChildProcess(AsOrdinaryUser(self, {"--gtest_filter=" + name, "--gtest_color=no"})).Wait();
+    const std::string log = run.out + run.err;
+    const bool passed = run.status == 0 && log.find("[  PASSED  ] 1 test") != std::string::npos &&
                         log.find("[  SKIPPED ]") == std::string::npos;
     EXPECT_TRUE(passed) << "the run as nobody did not pass:\n" << log;
     return false;
