@@ -69,10 +69,6 @@ void BuildGameScene(engine::World& world) {
         framing->bandTop = top->GetComponent<engine::UiRect>();
     if (engine::Node* cards = ui.hud.canvas->Find("HUD/Bottom"))
         framing->bandBottom = cards->GetComponent<engine::UiRect>();
-    framing->bandView = layout.bandView;
-    framing->minWidthView = layout.minWidthView;
-    framing->aimAtBottom = layout.aimAtBottom;
-    framing->aimAtTop = layout.aimAtTop;
     engine::Node* pointer = world.CreateNode("Pointer");
     pointer->AddComponent<InputHandler>();
     pointer->AddComponent<UiHoverListener>();

@@ -13,13 +13,7 @@ struct GameCameraLayout {
     float holderYaw = -45.0f;
     float restHeight = 2.6f;     // above the holder
     float restDistance = 16.0f;  // behind the holder, along the holder's -z
-    float fieldOfView = 54.0f;   // until the framing fits the lens to the screen
-    // The framing (CameraFraming): the view the clear band shows, the least view across the screen,
-    // and where the view axis crosses the band at the lowest and at the top floor (0 bottom, 1 top).
-    float bandView = 38.0f;
-    float minWidthView = 34.0f;
-    float aimAtBottom = 0.25f;
-    float aimAtTop = 0.8f;
+    float fieldOfView = 54.0f;   // until the framing (CameraFraming, tuned there) fits the lens to the screen
 };
 
 void BuildGameScene(engine::World& world);
