@@ -145,15 +145,9 @@ void CanvasManager::ClosePanels(const PanelList& which) {
     SoundClick();
     for (const auto& ref : which)
         if (engine::Node* panel = ref.Get()) panel->SetActive(false);
-    bool shown = false;
-    for (const auto& ref : panels) {
-        engine::Node* panel = ref.Get();
-        if (panel && panel->ActiveSelf()) {
-            onPanelOpen(panel);
-            shown = true;
-        }
-    }
-    if (!shown) onPanelOpen(nullptr);
+    const PanelList shown = ShownPanels();
+    for (const auto& ref : shown) onPanelOpen(ref.Get());
+    if (shown.empty()) onPanelOpen(nullptr);
     onPanelChanged(panels);
 }
 
