@@ -34,25 +34,6 @@ int Material::FloatSlotOf(std::string_view name) const {
     return -1;
 }
 
-void Material::SetShader(ShaderKind shader) {
-    if (shader == shader_) return;
-    // Park the old shader's properties by name, then give the new one its own, by name or default.
-    for (int i = 1; i < kColorSlots; ++i)
-        if (!ColorName(i).empty()) extraColors_.push_back({std::string(ColorName(i)), colors_[i]});
-    for (int i = 0; i < kFloatSlots; ++i)
-        if (!FloatName(i).empty()) extraFloats_.push_back({std::string(FloatName(i)), floats_[i]});
-    const Color main = colors_[0];
-    *this = [&] {
-        Material m(shader, main);
-        m.name_ = name_;
-        m.blend_ = blend_;
-        m.doubleSided_ = doubleSided_;
-        for (const auto& e : extraColors_) m.SetColor(e.name, e.value);
-        for (const auto& e : extraFloats_) m.SetFloat(e.name, e.value);
-        return m;
-    }();
-}
-
 void Material::SetColor(std::string_view name, const Color& color) {
     if (int slot = ColorSlotOf(name); slot >= 0) {
         colors_[slot] = color;

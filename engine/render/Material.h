@@ -29,9 +29,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    ShaderKind Shader() const { return shader_; }
-    // A property the new shader reads keeps its value by name; the old shader's stay as extras.
-    void SetShader(ShaderKind shader);
+    ShaderKind Shader() const { return shader_; }  // fixed when made: it decides the property slots
     BlendMode Blend() const { return blend_; }
     void SetBlend(BlendMode blend) { blend_ = blend; }
     bool DoubleSided() const { return doubleSided_; }
