@@ -3,18 +3,18 @@
 set(GP_DATA_DIR ${CMAKE_BINARY_DIR}/data)
 set(GP_FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "where DejaVu Sans is copied from")
 set(GP_DATA_FILES "")
+# gp_data_file(SOURCE NAME): SOURCE copied to the data folder as NAME whenever it changes.
+function(gp_data_file source name)
+  add_custom_command(OUTPUT ${GP_DATA_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${GP_DATA_DIR}/${name}
+    DEPENDS ${source} VERBATIM)
+  set(GP_DATA_FILES ${GP_DATA_FILES} ${GP_DATA_DIR}/${name} PARENT_SCOPE)
+endfunction()
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  add_custom_command(OUTPUT ${GP_DATA_DIR}/fonts/${face}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${GP_FONT_SOURCE_DIR}/${face} ${GP_DATA_DIR}/fonts/${face}
-    DEPENDS ${GP_FONT_SOURCE_DIR}/${face} VERBATIM)
-  list(APPEND GP_DATA_FILES ${GP_DATA_DIR}/fonts/${face})
+  gp_data_file(${GP_FONT_SOURCE_DIR}/${face} fonts/${face})
 endforeach()
 if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
-  add_custom_command(OUTPUT ${GP_DATA_DIR}/fonts/DejaVu-LICENSE
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-dejavu-core/copyright
-            ${GP_DATA_DIR}/fonts/DejaVu-LICENSE
-    DEPENDS /usr/share/doc/fonts-dejavu-core/copyright VERBATIM)
-  list(APPEND GP_DATA_FILES ${GP_DATA_DIR}/fonts/DejaVu-LICENSE)
+  gp_data_file(/usr/share/doc/fonts-dejavu-core/copyright fonts/DejaVu-LICENSE)
 endif()
 add_custom_target(gamedata ALL DEPENDS ${GP_DATA_FILES})
 add_dependencies(engine gamedata)
