@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "BrowserBuild.h"
 #include "ChildProcess.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<std::string> AsOrdinaryUser(const std::string& program, const std::v
 bool RunsHereAsOrdinaryUser() {
 #ifdef __EMSCRIPTEN__
     // Under Node every file is the runner's own and there are no processes to start as another user.
-    [] { GTEST_SKIP() << "not in the browser build: no processes to run as an ordinary user"; }();
+    [] { GP_SKIP_IN_BROWSER_BUILD("no processes to run as an ordinary user"); }();
     return false;
 #endif
     if (::geteuid() != 0) return true;
