@@ -138,7 +138,6 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void MarkDirty();
     void RefreshActiveInHierarchy(bool parentActive);
-    void CollectActivationChanges(bool parentActive, std::vector<Node*>& changed);
 
     World* world_;
     std::string name_;

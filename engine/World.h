@@ -174,7 +174,6 @@ private:
     int activeScene_ = -1;
     std::uint64_t sceneLoads_ = 0;
     bool componentsDirty_ = false;
-    bool destroying_ = false;
 };
 
 template <class T>
