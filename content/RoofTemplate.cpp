@@ -56,6 +56,12 @@ void AddRoofFeature(std::vector<engine::MeshPart>& parts, const BuildingDesign& 
         case RoofFeature::Units:
             parts.push_back(Box({0.62f, 0.3f, 0.46f}, at + glm::vec3(0, 0.15f, 0), kUnit));
             parts.push_back(Placed(engine::Meshes::Cylinder(0.15f, 0.03f, 14), at + glm::vec3(0, 0.31f, 0), kFan));
+            if (d.width >= 4.4f) {  // a wide roof has room for a second, smaller unit beside it
+                const glm::vec3 second{at.x, at.y, 0.0f};
+                parts.push_back(Box({0.5f, 0.26f, 0.4f}, second + glm::vec3(0, 0.13f, 0), kUnit));
+                parts.push_back(
+                    Placed(engine::Meshes::Cylinder(0.12f, 0.03f, 14), second + glm::vec3(0, 0.27f, 0), kFan));
+            }
             break;
         case RoofFeature::WaterTank:
             for (float dx : {-0.18f, 0.18f})
@@ -160,11 +166,6 @@ engine::Node* BuildRoofTemplate(engine::World& world, engine::Node* parent, cons
     // The roof's own piece in the back quarter, out of the painters' way: units, a water tank, a
     // garden, an antenna or solar panels, as the building's row says.
     AddRoofFeature(parts, d, {0.5f * p, y0, 0.45f * p});
-    if (d.width >= 4.4f && d.roof == RoofFeature::Units) {
-        const glm::vec3 second{0.5f * p, y0, 0.0f};
-        parts.push_back(Box({0.5f, 0.26f, 0.4f}, second + glm::vec3(0, 0.13f, 0), kUnit));
-        parts.push_back(Placed(engine::Meshes::Cylinder(0.12f, 0.03f, 14), second + glm::vec3(0, 0.27f, 0), kFan));
-    }
     for (float dz : {0.0f, 0.35f})
         parts.push_back(
             Placed(engine::Meshes::Cylinder(0.045f, 0.28f, 8), {-0.75f * p, y0 + 0.14f, -0.35f * p + dz}, kUnit));
