@@ -10,12 +10,11 @@
 #include "content/BuildingGrounds.h"
 #include "content/BuildingTable.h"
 #include "content/PaintingDirector.h"
+#include "content/Scenery.h"
 #include "content/Sounds.h"
 #include "engine/Color.h"
-#include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -133,9 +132,7 @@ void BuildDemoScene(engine::World& world) {
     camera->SetFieldOfView(45.0f);
     camera->SetClearMode(engine::CameraClear::Sky);
 
-    Node* sun = world.CreateNode("Sun");
-    sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
-    sun->AddComponent<engine::Light>();
+    BuildSun(world);
 
     BuildBuildingGrounds(world, nullptr, ground);
     Level* level = BuildBuilding(world, design);

@@ -5,10 +5,10 @@
 #include "content/BuildingGrounds.h"
 #include "content/BuildingTable.h"
 #include "content/PaintingDirector.h"
+#include "content/Scenery.h"
 #include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ void BuildBuildingPreviewScene(engine::World& world) {
     const float ground = BuildingGroundHeight(design);
     const float height = static_cast<float>(design.floors) * design.floorHeight;
 
-    engine::Node* sun = world.CreateNode("Sun");
-    sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
-    sun->AddComponent<engine::Light>();
+    BuildSun(world);
 
     engine::Node* cameraNode = world.CreateNode("Camera");
     const glm::vec3 target{0.0f, ground + height * 0.5f - 0.2f, 0.0f};

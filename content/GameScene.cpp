@@ -9,7 +9,6 @@
 #include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/ui/UiRect.h"
 #include "game/Game.h"
 #include "game/Level.h"
@@ -43,9 +42,7 @@ void BuildGameScene(engine::World& world) {
     hudSetup.rotation_2 = engine::Quat::Euler({8.0f, 0.0f, 0.0f});
     const InterfaceBuild ui = BuildInterface(world, hudSetup);
 
-    engine::Node* sun = world.CreateNode("Sun");
-    sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
-    sun->AddComponent<engine::Light>();
+    BuildSun(world);
 
     BuildScenery(world, BuildingGroundHeight(BuildingTable::At(0)));
     engine::Node* buildings = world.CreateNode("Buildings");

@@ -21,6 +21,7 @@
 
 #include "engine/Color.h"
 #include "engine/Node.h"
+#include "engine/Quat.h"
 #include "engine/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -45,8 +46,10 @@ glm::vec3 At(float back, float right, float y = 0.0f) {
 }
 float BackOf(const glm::vec3& p) { return glm::dot(p, kBack); }
 
-// The game's sun and the default sky light, for colours baked into the unlit distant city.
-const glm::vec3 kToSun = -glm::normalize(glm::vec3(-0.45f, -0.75f, 0.55f));
+// The way the game's sun shines; it and the default sky light give the colours baked into the
+// unlit distant city.
+const glm::vec3 kSunDirection(-0.45f, -0.75f, 0.55f);
+const glm::vec3 kToSun = -glm::normalize(kSunDirection);
 const Color kHaze = Color::Hex(0xd3e5ef);  // a little below the sky's horizon colour
 
 Color Shade(const Color& albedo, const glm::vec3& n) {
@@ -663,4 +666,11 @@ void BuildScenery(engine::World& world, float groundHeight) {
         Clouds(clouds, g);
         clouds.AddTo(world, root, cloud);
     }
+}
+
+engine::Node* BuildSun(engine::World& world) {
+    engine::Node* sun = world.CreateNode("Sun");
+    sun->SetRotation(engine::Quat::LookRotation(kSunDirection));
+    sun->AddComponent<engine::Light>();
+    return sun;
 }

@@ -13,7 +13,6 @@
 #include "engine/Scalar.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "game/Level.h"
 #include "game/Player.h"
 
@@ -45,9 +44,7 @@ engine::Camera* BuildSceneryPreviewScene(engine::World& world, int building, flo
     const GameCameraLayout layout;
     const float h = std::clamp(heightFraction, 0.0f, 1.0f);
 
-    engine::Node* sun = world.CreateNode("Sun");
-    sun->SetRotation(engine::Quat::LookRotation({-0.45f, -0.75f, 0.55f}));
-    sun->AddComponent<engine::Light>();
+    BuildSun(world);
 
     if (withScenery) BuildScenery(world, BuildingGroundHeight(design));
     Level* level = BuildBuilding(world, design);
