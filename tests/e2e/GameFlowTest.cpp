@@ -35,6 +35,15 @@ const nlohmann::json* NodeNamed(const nlohmann::json& dump, const std::string& n
     return nullptr;
 }
 
+// The Level components of the scene's active nodes.
+std::vector<const nlohmann::json*> ActiveLevels(const nlohmann::json& dump) {
+    std::vector<const nlohmann::json*> levels;
+    for (const auto& n : dump["nodes"])
+        for (const auto& c : n["components"])
+            if (c["type"] == "Level" && n["activeInHierarchy"] == true) levels.push_back(&c);
+    return levels;
+}
+
 std::vector<std::string> Headless(const TempDir& dir, std::vector<std::string> more) {
     std::vector<std::string> args = {"--headless", "--data-dir", dir.Path()};
     args.insert(args.end(), more.begin(), more.end());
@@ -116,22 +125,20 @@ TEST(GameFlowTest, QuittingDuringPlayReplaysTheSameBuildingWithItsPaintedFloorsK
     EXPECT_EQ(again.summary["xp"], first.summary["xp"]);
     nlohmann::json scene = ReadJson(dump);
     ASSERT_TRUE(scene.is_object());
-    bool sawLevel = false;
+    const std::vector<const nlohmann::json*> levels = ActiveLevels(scene);
+    EXPECT_FALSE(levels.empty());
     int paintedSections = 0;
-    for (const auto& n : scene["nodes"])
-        for (const auto& c : n["components"])
-            if (c["type"] == "Level" && n["activeInHierarchy"] == true) {
-                sawLevel = true;
-                const double floors = c["floorsNumber"].get<double>();
-                for (std::size_t i = 0; i < c["paintProgress"].size(); ++i) {
-                    const std::string kept = stored["progress:floors:" + std::to_string(i)];
-                    ASSERT_EQ(kept.rfind("int ", 0), 0u) << "section " << i;
-                    const double expected = std::stod(kept.substr(4)) / floors;
-                    EXPECT_NEAR(c["paintProgress"][i]["paint"].get<double>(), expected, 1e-6) << "section " << i;
-                    paintedSections += expected > 0.0 ? 1 : 0;
-                }
-            }
-    EXPECT_TRUE(sawLevel);
+    for (const nlohmann::json* level : levels) {
+        const nlohmann::json& c = *level;
+        const double floors = c["floorsNumber"].get<double>();
+        for (std::size_t i = 0; i < c["paintProgress"].size(); ++i) {
+            const std::string kept = stored["progress:floors:" + std::to_string(i)];
+            ASSERT_EQ(kept.rfind("int ", 0), 0u) << "section " << i;
+            const double expected = std::stod(kept.substr(4)) / floors;
+            EXPECT_NEAR(c["paintProgress"][i]["paint"].get<double>(), expected, 1e-6) << "section " << i;
+            paintedSections += expected > 0.0 ? 1 : 0;
+        }
+    }
     EXPECT_GT(paintedSections, 0) << "forty seconds of the bot paint some floors";
 }
 
@@ -157,17 +164,15 @@ TEST(GameFlowTest, KeptFloorsOutOfRangeOrForAnotherBuildingAreTakenSafely) {
         const std::string dump = dir.Path() + "/dump.json";
         GondolaResult run = RunGondola(Headless(dir, {"--frames", "240", "--dump", dump}));
         ASSERT_EQ(run.status, 0) << run.err;
-        bool sawLevel = false;
         const nlohmann::json scene = ReadJson(dump);
-        for (const auto& n : scene["nodes"])
-            for (const auto& comp : n["components"])
-                if (comp["type"] == "Level" && n["activeInHierarchy"] == true) {
-                    sawLevel = true;
-                    ASSERT_EQ(comp["paintProgress"].size(), c.paint.size());
-                    for (std::size_t i = 0; i < c.paint.size(); ++i)
-                        EXPECT_NEAR(comp["paintProgress"][i]["paint"].get<double>(), c.paint[i], 1e-6) << i;
-                }
-        EXPECT_TRUE(sawLevel);
+        const std::vector<const nlohmann::json*> levels = ActiveLevels(scene);
+        EXPECT_FALSE(levels.empty());
+        for (const nlohmann::json* level : levels) {
+            const nlohmann::json& progress = (*level)["paintProgress"];
+            ASSERT_EQ(progress.size(), c.paint.size());
+            for (std::size_t i = 0; i < c.paint.size(); ++i)
+                EXPECT_NEAR(progress[i]["paint"].get<double>(), c.paint[i], 1e-6) << i;
+        }
     }
 }
 
