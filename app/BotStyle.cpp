@@ -29,9 +29,15 @@ std::optional<BotStyle> BotStyles::Parse(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> BotStyles::AllNames() {
+    std::vector<std::string_view> names;
+    for (const auto& [s, name] : styleNames) names.push_back(name);
+    return names;
+}
+
 std::string BotStyles::Names() {
     std::string out;
-    for (const auto& [s, name] : styleNames) {
+    for (std::string_view name : AllNames()) {
         if (!out.empty()) out += '|';
         out += name;
     }

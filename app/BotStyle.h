@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class BotStyle {
     Current,   // taps about once a second, buys the cheapest affordable upgrade
@@ -19,6 +20,8 @@ namespace BotStyles {
 // The style's name on the command line: "current", "idle", "tapper", "speed", "income", "painters".
 std::string_view Name(BotStyle style);
 std::optional<BotStyle> Parse(std::string_view name);
+// Every style's name, in the order above.
+std::vector<std::string_view> AllNames();
 // "current|idle|tapper|speed|income|painters", for usage texts.
 std::string Names();
 }  // namespace BotStyles

@@ -403,12 +403,7 @@ std::vector<std::string> FuzzEntries::CommandLineWords() {
         words.push_back(usage.substr(pos + 1, end - pos - 1));
     }
     words.insert(words.end(), CommandLine::sceneNames.begin(), CommandLine::sceneNames.end());
-    const std::string styles = BotStyles::Names();  // "a|b|c"
-    for (std::size_t pos = 0; pos <= styles.size();) {
-        const std::size_t end = std::min(styles.find('|', pos), styles.size());
-        words.push_back(styles.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    for (std::string_view style : BotStyles::AllNames()) words.emplace_back(style);
     return words;
 }
 
